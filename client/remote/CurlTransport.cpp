@@ -1,0 +1,163 @@
+// libcurl transport: one easy handle per open connection, so calls between
+// Open and Close share one keep-alive TCP connection.
+#include "RemoteError.h"
+#include "Transport.h"
+#include <curl/curl.h>
+#include <simdjson.h>
+
+namespace nervalo {
+
+QByteArray HttpReply::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+namespace {
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* reply = static_cast<HttpReply*>(user);
+    const qsizetype n = static_cast<qsizetype>(size * count);
+    // Keep room behind the data so the JSON reader can parse in place.
+    if (reply->body.capacity() < reply->body.size() + n + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING))
+        reply->body.reserve(std::max(reply->body.capacity() * 2,
+                                     reply->body.size() + n + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING)));
+    reply->body.append(data, n);
+    return size * count;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* reply = static_cast<HttpReply*>(user);
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+    if (line.startsWith("HTTP/"))
+        reply->headers.clear(); // a new response (e.g. after 100-continue)
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        reply->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    return size * count;
+}
+
+class CurlTransport final : public Transport {
+public:
+    CurlTransport()
+    {
+        static CurlGlobal global;
+    }
+    ~CurlTransport() override { close(); }
+
+    void open(const TransportSettings& settings) override
+    {
+        close();
+        settings_ = settings;
+        base_ = QStringLiteral("http://%1:%2").arg(settings.host).arg(settings.port).toUtf8();
+        curl_ = curl_easy_init();
+        if (!curl_)
+            throw RemoteError(kTransportError, QStringLiteral("cannot create an HTTP handle"));
+        const QString context = QLatin1Char('/') + settings.context;
+        HttpReply reply = perform(context.toUtf8(), nullptr, {});
+        if (reply.status != 200) {
+            close();
+            throw RemoteError(kTransportError, QStringLiteral("%1:%2 is not an application server (HTTP %3)")
+                                                   .arg(settings.host)
+                                                   .arg(settings.port)
+                                                   .arg(reply.status));
+        }
+    }
+
+    void close() override
+    {
+        if (curl_)
+            curl_easy_cleanup(curl_);
+        curl_ = nullptr;
+    }
+
+    HttpReply post(const QString& path, const QByteArray& body, const HttpHeaders& headers) override
+    {
+        if (!curl_)
+            throw RemoteError(kConnectionClosed, QStringLiteral("the connection is not open"));
+        return perform(path.toUtf8(), &body, headers);
+    }
+
+private:
+    HttpReply perform(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers)
+    {
+        // A kept-alive connection the server has meanwhile closed fails before
+        // any answer arrives; that one call is sent once more, same headers
+        // (and so the same idempotency key).
+        for (int attempt = 0;; ++attempt) {
+            HttpReply reply;
+            long newConnections = 0;
+            const CURLcode rc = performOnce(path, body, headers, reply);
+            curl_easy_getinfo(curl_, CURLINFO_NUM_CONNECTS, &newConnections);
+            const bool reused = newConnections == 0;
+            const bool retryable = rc == CURLE_GOT_NOTHING || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR;
+            if (rc == CURLE_OK)
+                return reply;
+            if (attempt == 0 && reused && retryable && reply.body.isEmpty())
+                continue;
+            throw RemoteError(kTransportError, QStringLiteral("%1 (%2:%3)")
+                                                   .arg(QString::fromUtf8(curl_easy_strerror(rc)), settings_.host)
+                                                   .arg(settings_.port));
+        }
+    }
+
+    CURLcode performOnce(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers, HttpReply& reply)
+    {
+        CURL* c = curl_;
+        curl_easy_reset(c);
+        const QByteArray url = base_ + path;
+        curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
+        curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(c, CURLOPT_PROXY, ""); // the application server is reached directly
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
+        // A stalled answer is given up after the read timeout; a slow but
+        // moving one (a large list on a thin line) is not.
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings_.readTimeoutMs / 1000)));
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WriteHeader);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
+        curl_slist* list = nullptr;
+        for (const auto& [name, value] : headers)
+            list = curl_slist_append(list, (name + ": " + value).constData());
+        list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+        if (body) {
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->constData());
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        }
+        const CURLcode rc = curl_easy_perform(c);
+        curl_slist_free_all(list);
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        reply.status = static_cast<int>(status);
+        reply.contentType = reply.header("Content-Type");
+        return rc;
+    }
+
+    CURL* curl_ = nullptr;
+    TransportSettings settings_;
+    QByteArray base_;
+};
+
+} // namespace
+
+std::unique_ptr<Transport> MakeCurlTransport()
+{
+    return std::make_unique<CurlTransport>();
+}
+
+} // namespace nervalo

@@ -1,0 +1,53 @@
+#pragma once
+// The connection to the application server: a named set of parameters
+// (HostName, Port, DatasnapContext, …), Open/Close and Clone. Open really
+// connects, so a retry loop around it means something. One connection is used
+// by one thread at a time; a worker takes a Clone of its own.
+#include "Transport.h"
+#include <QMap>
+#include <QString>
+#include <memory>
+
+namespace nervalo {
+
+class RemoteConnection final {
+public:
+    // Settings of the main connection: name "DataSnapCONNECTION", driver
+    // "DataSnap", no login prompt, "tcp/ip", Port "9090", DatasnapContext
+    // "datasnap/", DSProxyPort "8090", Filters "{}". HostName is set by the
+    // program. Extra parameters: "ConnectTimeout" and "ReadTimeout" in ms.
+    explicit RemoteConnection(TransportFactory factory = MakeCurlTransport);
+    ~RemoteConnection();
+    RemoteConnection(const RemoteConnection&) = delete;
+    RemoteConnection& operator=(const RemoteConnection&) = delete;
+
+    QString ConnectionName() const { return connectionName_; }
+    QString DriverName() const { return driverName_; }
+    bool LoginPrompt() const { return false; }
+
+    // Named parameters, as text.
+    QString Param(const QString& name) const { return params_.value(name); }
+    void SetParam(const QString& name, const QString& value) { params_.insert(name, value); }
+    const QMap<QString, QString>& Params() const { return params_; }
+
+    // A new, closed connection with the same parameters and transport kind.
+    std::unique_ptr<RemoteConnection> Clone() const;
+
+    // Connects; throws RemoteError (class and message) when the server cannot
+    // be reached or does not answer as an application server.
+    void Open();
+    void Close();
+    bool Connected() const { return transport_ != nullptr; }
+
+    // The open connection's transport; nullptr when closed.
+    Transport* transport() const { return transport_.get(); }
+
+private:
+    TransportFactory factory_;
+    QString connectionName_ = QStringLiteral("DataSnapCONNECTION");
+    QString driverName_ = QStringLiteral("DataSnap");
+    QMap<QString, QString> params_;
+    std::unique_ptr<Transport> transport_;
+};
+
+} // namespace nervalo

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or build-asan/ with --sanitize).
+# Prints the build folder on the last line.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build"
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNERVALO_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+    dir="$root/build-asan"
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DNERVALO_WERROR=ON -DNERVALO_SANITIZE=ON)
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+echo "$dir"
