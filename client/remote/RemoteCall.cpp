@@ -74,7 +74,7 @@ QJsonValue TServerMethods1Client::Consume(std::unique_ptr<TSonucBilgisi>& record
 
 TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name, std::initializer_list<QJsonValue> args)
 {
-    const MethodSpec* method = FindMethod(QString::fromLatin1(name));
+    const MethodSpec* method = FindMethod(QLatin1String(name));
     if (!method || method->inputCount() != static_cast<int>(args.size()))
         throw std::logic_error(std::string("proxy and catalogue disagree on ") + name);
     Transport* transport = connection_.transport();

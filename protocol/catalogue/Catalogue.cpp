@@ -164,10 +164,10 @@ std::span<const MethodSpec> Methods()
     return methods;
 }
 
-const MethodSpec* FindMethod(QStringView name)
+const MethodSpec* FindMethod(QAnyStringView name)
 {
     for (const MethodSpec& m : Methods())
-        if (name == QLatin1String(m.name))
+        if (QAnyStringView::compare(name, QLatin1String(m.name)) == 0)
             return &m;
     return nullptr;
 }

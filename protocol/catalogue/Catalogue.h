@@ -2,6 +2,7 @@
 // The remote-method catalogue: every method of TServerMethods1 that the
 // client calls, with its parameters in declared order and its result kind.
 // Client proxy and server dispatcher are both checked against this table.
+#include <QAnyStringView>
 #include <QString>
 #include <span>
 #include <vector>
@@ -33,7 +34,7 @@ struct MethodSpec {
 // All methods in catalogue order.
 std::span<const MethodSpec> Methods();
 // The method named exactly `name` (letter case matters), or nullptr.
-const MethodSpec* FindMethod(QStringView name);
+const MethodSpec* FindMethod(QAnyStringView name);
 // The catalogue's word for a type: "Integer", "Double", "text", "Boolean", "login record", "Int64".
 const char* TypeWord(ParamType type);
 

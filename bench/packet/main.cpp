@@ -1,0 +1,213 @@
+// Table transfer figures: a generated 20,000 × 40 and 1,000,000 × 40 table
+// served over loopback HTTP with the server's own encoders, measured from
+// request to a loaded client dataset for the binary encoding, the JSON
+// encoding through our reader, and QJsonDocument as the baseline; the bytes a
+// dataset holds per cell; small calls per second on one keep-alive connection.
+#include "codec/TableCodec.h"
+#include "kit/ClientDataSet.h"
+#include "remote/ResultLoading.h"
+#include "remote/TServerMethods1Client.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <httplib.h>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+using namespace nervalo;
+
+namespace {
+
+// 10 int, 10 double, 4 bool, 16 short Turkish texts; about 2 % nulls.
+Table MakeTable(int rows)
+{
+    static const char* words[] = {"YAĞ", "FİLTRE", "BALATA", "ŞANZIMAN", "GÖSTERGE", "ÇAMURLUK", "AYNA", "KAPI",
+                                  "DİSK", "SOĞUTMA", "ÖN", "ARKA", "SAĞ", "SOL", "ÜST", "ALT"};
+    Table t;
+    for (int c = 0; c < 10; ++c)
+        t.addColumn(QStringLiteral("I%1").arg(c), ColumnType::Int);
+    for (int c = 0; c < 10; ++c)
+        t.addColumn(QStringLiteral("D%1").arg(c), ColumnType::Float);
+    for (int c = 0; c < 4; ++c)
+        t.addColumn(QStringLiteral("B%1").arg(c), ColumnType::Bool);
+    for (int c = 0; c < 16; ++c)
+        t.addColumn(QStringLiteral("T%1").arg(c), ColumnType::Text);
+    t.reserve(rows);
+    std::uint32_t x = 12345;
+    auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 40; ++c) {
+            Column& col = t.column(c);
+            if (next() % 50 == 0) {
+                col.appendNull();
+                continue;
+            }
+            if (c < 10)
+                col.appendInt(static_cast<std::int32_t>(next() % 100000));
+            else if (c < 20)
+                col.appendDouble((next() % 1000000) / 100.0);
+            else if (c < 24)
+                col.appendBool(next() & 1);
+            else {
+                const char* w = words[next() % 16];
+                col.appendBytes(w);
+            }
+        }
+    }
+    return t;
+}
+
+// The QJsonDocument path: parse the whole answer into a tree, then copy it
+// into typed columns.
+Table DecodeWithQJson(const QByteArray& body)
+{
+    const QJsonObject result = QJsonDocument::fromJson(body).object().value(QStringLiteral("result")).toObject();
+    Table t;
+    for (const QJsonValue& c : result.value(QStringLiteral("columns")).toArray()) {
+        ColumnType type;
+        ParseColumnType(c.toObject().value(QStringLiteral("type")).toString().toStdString(), type);
+        t.addColumn(c.toObject().value(QStringLiteral("name")).toString(), type);
+    }
+    for (const QJsonValue& row : result.value(QStringLiteral("rows")).toArray()) {
+        const QJsonArray cells = row.toArray();
+        for (int c = 0; c < t.columnCount(); ++c) {
+            Column& col = t.column(c);
+            const QJsonValue v = cells.at(c);
+            if (v.isNull())
+                col.appendNull();
+            else if (col.storage() == Storage::Int32)
+                col.appendInt(v.toInt());
+            else if (col.storage() == Storage::Float64)
+                col.appendDouble(v.toDouble());
+            else if (col.storage() == Storage::Byte)
+                col.appendBool(v.toBool());
+            else
+                col.appendBytes(v.toString().toStdString());
+        }
+    }
+    return t;
+}
+
+template <class F>
+double MedianMs(int runs, F f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const int bigRows = quick ? 100000 : 1000000;
+
+    // Both tables pre-encoded the way the server encodes them.
+    struct Encoded {
+        QByteArray json, binary;
+    };
+    auto encode = [](const Table& t) {
+        Encoded e;
+        e.json = "{\"result\":";
+        AppendTableJson(e.json, t);
+        e.json += ",\"out\":{}}";
+        e.binary = EncodeTableBinary(t);
+        return e;
+    };
+    const Encoded small = encode(MakeTable(20000));
+    const Encoded big = encode(MakeTable(bigRows));
+
+    httplib::Server server;
+    server.set_tcp_nodelay(true);
+    const Encoded* current = &small;
+    server.Get("/datasnap/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"server\":\"bench\"}", "application/json");
+    });
+    server.Post("/datasnap/TServerMethods1/SepetVer2", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Accept").find("application/x-nervalo-table") != std::string::npos)
+            res.set_content(current->binary.constData(), current->binary.size(), "application/x-nervalo-table");
+        else
+            res.set_content(current->json.constData(), current->json.size(), "application/json");
+    });
+    server.Post("/datasnap/TServerMethods1/SepetSecimGuncelle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"result\":null,\"out\":{}}", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serverThread([&] { server.listen_after_bind(); });
+
+    RemoteConnection connection;
+    connection.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+    connection.SetParam(QStringLiteral("Port"), QString::number(port));
+    connection.Open();
+
+    auto loadVia = [&](const char* encoding) {
+        connection.SetParam(QStringLiteral("TableEncoding"), QLatin1String(encoding));
+        TServerMethods1Client proxy(connection);
+        ClientDataSet ds;
+        LoadPacket(ds, proxy.SepetVer2(1));
+        return ds.RecordCount();
+    };
+    auto loadViaQJson = [&] {
+        HttpReply reply = connection.transport()->post(QStringLiteral("/datasnap/TServerMethods1/SepetVer2"),
+                                                       "{\"params\":[1]}", {{"Content-Type", "application/json"}});
+        ClientDataSet ds;
+        LoadPacket(ds, DecodeWithQJson(reply.body));
+        return ds.RecordCount();
+    };
+
+    std::printf("table transfer, request to loaded dataset (median ms)\n");
+    struct Case {
+        const char* name;
+        const Encoded* data;
+        int rows;
+        int runs;
+    };
+    for (const Case& c : {Case{"20k x 40", &small, 20000, 9}, Case{bigRows == 1000000 ? "1M x 40" : "100k x 40", &big, bigRows, 3}}) {
+        current = c.data;
+        loadVia("binary"); // warm-up
+        const double binary = MedianMs(c.runs, [&] { loadVia("binary"); });
+        const double json = MedianMs(c.runs, [&] { loadVia("json"); });
+        const double qjson = MedianMs(c.runs, [&] { loadViaQJson(); });
+        std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
+                    "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)  [%.1f MB json, %.1f MB binary]\n",
+                    c.name, binary, json, qjson, qjson / json, json / binary, c.data->json.size() / 1e6,
+                    c.data->binary.size() / 1e6);
+    }
+
+    {
+        current = &big;
+        connection.SetParam(QStringLiteral("TableEncoding"), QStringLiteral("binary"));
+        TServerMethods1Client proxy(connection);
+        ClientDataSet ds;
+        LoadPacket(ds, proxy.SepetVer2(1));
+        const double cells = double(ds.RecordCount()) * ds.FieldCount();
+        std::printf("dataset memory: %.2f bytes per cell (%d rows x %d columns)\n", ds.Data().memoryBytes() / cells,
+                    ds.RecordCount(), ds.FieldCount());
+    }
+
+    {
+        TServerMethods1Client proxy(connection);
+        const int calls = 5000;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < calls; ++i)
+            proxy.SepetSecimGuncelle(i, 1);
+        std::printf("small calls: %.0f per second on one keep-alive connection\n", calls / (timer.nsecsElapsed() / 1e9));
+    }
+
+    connection.Close();
+    server.stop();
+    serverThread.join();
+    return 0;
+}
