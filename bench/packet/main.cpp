@@ -5,6 +5,7 @@
 // dataset holds per cell; small calls per second on one keep-alive connection.
 #include "codec/TableCodec.h"
 #include "kit/ClientDataSet.h"
+#include "remote/JsonTableDecoder.h"
 #include "remote/ResultLoading.h"
 #include "remote/TServerMethods1Client.h"
 #include <QCoreApplication>
@@ -14,8 +15,10 @@
 #include <QJsonObject>
 #include <httplib.h>
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 
 using namespace nervalo;
 
@@ -109,6 +112,11 @@ double MedianMs(int runs, F f)
 
 int main(int argc, char* argv[])
 {
+    // Figures are for a warm process: keep freed memory instead of handing it
+    // back to the system, so each run does not pay first-touch page faults
+    // again (on this kind of VM they cost more than the decoding itself).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     const int bigRows = quick ? 100000 : 1000000;
@@ -127,6 +135,7 @@ int main(int argc, char* argv[])
     };
     const Encoded small = encode(MakeTable(20000));
     const Encoded big = encode(MakeTable(bigRows));
+    const char* bigName = bigRows == 1000000 ? "1M x 40" : "100k x 40";
 
     httplib::Server server;
     server.set_tcp_nodelay(true);
@@ -135,10 +144,14 @@ int main(int argc, char* argv[])
         res.set_content("{\"server\":\"bench\"}", "application/json");
     });
     server.Post("/datasnap/TServerMethods1/SepetVer2", [&](const httplib::Request& req, httplib::Response& res) {
-        if (req.get_header_value("Accept").find("application/x-nervalo-table") != std::string::npos)
-            res.set_content(current->binary.constData(), current->binary.size(), "application/x-nervalo-table");
-        else
-            res.set_content(current->json.constData(), current->json.size(), "application/json");
+        // Served from the encoded buffer without another copy of it.
+        const bool binary = req.get_header_value("Accept").find("application/x-nervalo-table") != std::string::npos;
+        const QByteArray* body = binary ? &current->binary : &current->json;
+        res.set_content_provider(static_cast<size_t>(body->size()),
+                                 binary ? "application/x-nervalo-table" : "application/json",
+                                 [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     return sink.write(body->constData() + offset, length);
+                                 });
     });
     server.Post("/datasnap/TServerMethods1/SepetSecimGuncelle", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"result\":null,\"out\":{}}", "application/json");
@@ -166,14 +179,25 @@ int main(int argc, char* argv[])
         return ds.RecordCount();
     };
 
-    std::printf("table transfer, request to loaded dataset (median ms)\n");
+    std::printf("decode only: encoded bytes in memory to a loaded dataset (median ms)\n");
+    for (const auto& [name, data, runs] : {std::tuple{"20k x 40", &small, 9}, std::tuple{bigName, &big, 3}}) {
+        const QByteArray json = data->json;
+        const double binary = MedianMs(runs, [&] { ClientDataSet ds; LoadPacket(ds, DecodeTableBinary(data->binary)); });
+        const double ours = MedianMs(runs, [&] { ClientDataSet ds; LoadPacket(ds, DecodeResultTable(data->json)); });
+        const double qjson = MedianMs(runs, [&] { ClientDataSet ds; LoadPacket(ds, DecodeWithQJson(data->json)); });
+        std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
+                    "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)\n",
+                    name, binary, ours, qjson, qjson / ours, ours / binary);
+    }
+
+    std::printf("over loopback HTTP: request to loaded dataset (median ms)\n");
     struct Case {
         const char* name;
         const Encoded* data;
         int rows;
         int runs;
     };
-    for (const Case& c : {Case{"20k x 40", &small, 20000, 9}, Case{bigRows == 1000000 ? "1M x 40" : "100k x 40", &big, bigRows, 3}}) {
+    for (const Case& c : {Case{"20k x 40", &small, 20000, 9}, Case{bigName, &big, bigRows, 3}}) {
         current = c.data;
         loadVia("binary"); // warm-up
         const double binary = MedianMs(c.runs, [&] { loadVia("binary"); });

@@ -41,8 +41,17 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user)
     if (line.startsWith("HTTP/"))
         reply->headers.clear(); // a new response (e.g. after 100-continue)
     const qsizetype colon = line.indexOf(':');
-    if (colon > 0)
+    if (colon > 0) {
         reply->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        // Knowing the length, take the whole buffer (and the parser's
+        // padding) at once instead of growing it block by block.
+        bool ok = false;
+        const qint64 length = line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) == 0
+                                  ? line.mid(colon + 1).trimmed().toLongLong(&ok)
+                                  : 0;
+        if (ok && length > 0 && length < (qint64{1} << 34))
+            reply->body.reserve(length + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING));
+    }
     return size * count;
 }
 
@@ -62,6 +71,7 @@ public:
         curl_ = curl_easy_init();
         if (!curl_)
             throw RemoteError(kTransportError, QStringLiteral("cannot create an HTTP handle"));
+        setCommonOptions();
         const QString context = QLatin1Char('/') + settings.context;
         HttpReply reply = perform(context.toUtf8(), nullptr, {});
         if (reply.status != 200) {
@@ -110,12 +120,10 @@ private:
         }
     }
 
-    CURLcode performOnce(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers, HttpReply& reply)
+    // Options that stay the same for every request of this handle.
+    void setCommonOptions()
     {
         CURL* c = curl_;
-        curl_easy_reset(c);
-        const QByteArray url = base_ + path;
-        curl_easy_setopt(c, CURLOPT_URL, url.constData());
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
@@ -126,8 +134,15 @@ private:
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings_.readTimeoutMs / 1000)));
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    }
+
+    CURLcode performOnce(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers, HttpReply& reply)
+    {
+        CURL* c = curl_;
+        const QByteArray url = base_ + path;
+        curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
         curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
         curl_slist* list = nullptr;
         for (const auto& [name, value] : headers)
@@ -135,9 +150,10 @@ private:
         list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
         if (body) {
-            curl_easy_setopt(c, CURLOPT_POST, 1L);
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->constData());
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        } else {
+            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
         }
         const CURLcode rc = curl_easy_perform(c);
         curl_slist_free_all(list);
