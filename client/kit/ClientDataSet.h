@@ -49,7 +49,7 @@ public:
     int Index() const { return column_; }
     bool IsNull() const;
     qint32 AsInteger() const; // floats round half away from zero; null gives 0
-    double AsFloat() const;    // texts parsed with "." as decimal point; null gives 0
+    double AsFloat() const;   // texts parsed with "." as decimal point; null gives 0
     // Plain text: numbers as "1234.5" (no grouping, "." as decimal point),
     // dates as "dd.MM.yyyy" / "dd.MM.yyyy HH:mm", booleans "True"/"False".
     QString AsString() const;
@@ -102,8 +102,8 @@ public:
 
     bool Active() const { return state_ != State::Inactive; }
     State GetState() const { return state_; }
-    void Open();  // opens with the current structure (no-op when open)
-    void Close(); // keeps nothing: rows and formats are dropped
+    void Open();         // opens with the current structure (no-op when open)
+    void Close();        // keeps nothing: rows and formats are dropped
     void EmptyDataSet(); // drops every row, keeps columns and formats
 
     int RecordCount() const { return Active() ? table_.rowCount() : 0; }
@@ -122,11 +122,11 @@ public:
     void Prior();
     // Moves to a 0-based row; false (cursor unchanged) when out of range.
     bool MoveTo(int row);
-    // Moves to the first row whose field equals `value` (numbers compared as
-    // numbers, texts case-sensitively unless caseInsensitive). False and
-    // cursor unchanged when no row matches.
-    // An invalid QVariant finds a null cell; a text that is no number never
-    // matches a number column.
+    // Moves to the first row whose field equals `value`: numbers compared as
+    // numbers (an int 5 finds 5.0), dates also by QDate/QDateTime, texts
+    // case-sensitively unless caseInsensitive. An invalid QVariant finds a
+    // null cell; a text that is no number never matches a number column.
+    // False and cursor unchanged when no row matches; unknown field throws.
     bool Locate(const QString& fieldName, const QVariant& value, bool caseInsensitive = false);
 
     int FieldCount() const { return table_.columnCount(); }
@@ -171,7 +171,6 @@ private:
     void requireColumn(int column) const;
     void checkBrowseMode();
     void moveCursor(int row, bool bof, bool eof);
-    void resetStructure(const Table& prototype);
 
     Table table_;
     std::vector<QString> formats_;
@@ -194,8 +193,9 @@ private:
 // as they are. Rounding: the value is taken as its 15-significant-digit
 // decimal text (2.675 is "2.675" there, though stored slightly below) and
 // that text is rounded half away from zero at the last shown decimal. A value
-// that rounds to zero shows no minus sign. An empty format gives the plain
-// number with the locale's decimal point.
+// that rounds to zero shows no minus sign. A format without placeholders
+// (empty) gives the plain number with the locale's decimal point. NaN and
+// infinities show as "NAN", "INF", "-INF".
 QString FormatFloat(const QString& format, double value, const QLocale& locale);
 
 } // namespace nervalo
