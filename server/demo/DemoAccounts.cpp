@@ -1,0 +1,176 @@
+// Representatives, dealers, users, workstations and a few cart lines.
+#include "DemoData.h"
+#include "codec/Wire.h"
+#include "store/Cart.h"
+#include "store/Database.h"
+#include <algorithm>
+
+namespace nervalo::demo {
+
+namespace {
+struct Representative {
+    int no;
+    const char* name;
+    const char* mail;
+    const char* phone;
+};
+const Representative kRepresentatives[] = {
+    {1, "AHMET YILMAZ", "ahmet.yilmaz@nervalo.com.tr", "0532 411 20 10"},
+    {2, "ELİF KAYA", "elif.kaya@nervalo.com.tr", "0533 418 37 22"},
+    {3, "MEHMET DEMİR", "mehmet.demir@nervalo.com.tr", "0542 506 11 48"},
+    {4, "SELİN AKSOY", "selin.aksoy@nervalo.com.tr", "0544 290 64 05"},
+};
+
+struct Dealer {
+    int no;
+    const char* code;
+    const char* name;
+    const char* district;
+    const char* city;
+    const char* address;
+    const char* taxOffice;
+    const char* contact;
+    int representative;
+    DiscountRates rates;
+};
+const Dealer kDealers[] = {
+    {1,
+     "120.01.001",
+     "ÖZ ANADOLU OTO YEDEK PARÇA LTD. ŞTİ.",
+     "YENİMAHALLE",
+     "ANKARA",
+     "OSTİM SAN. SİT. 1234. CAD. NO:12",
+     "OSTİM",
+     "HASAN ÖZ",
+     1,
+     {10, 5, 0, 0}},
+    {2,
+     "120.01.002",
+     "KARDEŞLER OTOMOTİV SAN. VE TİC. A.Ş.",
+     "BAŞAKŞEHİR",
+     "İSTANBUL",
+     "İKİTELLİ OSB. PARSEL SAN. SİT. 7. BLOK NO:21",
+     "İKİTELLİ",
+     "MURAT KARDEŞ",
+     1,
+     {15, 0, 0, 0}},
+    {3,
+     "120.01.003",
+     "ÇAĞDAŞ OTO YEDEK PARÇA",
+     "BORNOVA",
+     "İZMİR",
+     "KÜÇÜK SANAYİ SİT. 4. SOK. NO:8",
+     "BORNOVA",
+     "AYŞE ÇAĞDAŞ",
+     2,
+     {12, 3, 2, 0}},
+    {4,
+     "120.01.004",
+     "GÜNEY FREN SİSTEMLERİ",
+     "SEYHAN",
+     "ADANA",
+     "YENİ SANAYİ SİT. 16. CAD. NO:40",
+     "5 OCAK",
+     "İBRAHİM GÜNEŞ",
+     2,
+     {8, 0, 0, 0}},
+    {5,
+     "120.01.005",
+     "MARMARA OTO ELEKTRİK",
+     "NİLÜFER",
+     "BURSA",
+     "BEŞEVLER SAN. SİT. 2. CAD. NO:5",
+     "NİLÜFER",
+     "ZEYNEP ŞAHİN",
+     3,
+     {20, 5, 2.5, 1}},
+    {6,
+     "120.01.006",
+     "KARADENİZ OTOMOTİV",
+     "İLKADIM",
+     "SAMSUN",
+     "ÇİFTLİK SAN. SİT. 3. SOK. NO:17",
+     "19 MAYIS",
+     "OSMAN ÇELİK",
+     3,
+     {5, 0, 0, 0}},
+};
+
+struct User {
+    int no;
+    const char* name;
+    int type;
+    int active;
+    int account;        // 0: staff without an account of their own
+    int representative; // 0: the account's representative
+    const char* workstation;
+};
+const User kUsers[] = {
+    {1, "BAYI", 3, 1, 1, 0, "DEMO-BAYI"},         {2, "BAYI4", 4, 1, 2, 0, "DEMO-BAYI4"},
+    {3, "TEMSILCI", 1, 1, 0, 1, "DEMO-TEMSILCI"}, {4, "MUDUR", 2, 1, 0, 4, "DEMO-MUDUR"},
+    {5, "PASIF", 3, 0, 3, 0, "DEMO-PASIF"},
+};
+
+QVariant OrNull(int id) {
+    return id == 0 ? QVariant() : QVariant(id);
+}
+} // namespace
+
+void InsertAccounts() {
+    for (const Representative& r : kRepresentatives)
+        Run(QStringLiteral("INSERT INTO temsilci (saticino, adi, mail, telefon) VALUES (?, ?, ?, ?)"),
+            {r.no, QString::fromUtf8(r.name), QLatin1String(r.mail), QLatin1String(r.phone)});
+    for (const Dealer& d : kDealers)
+        Run(QStringLiteral(R"(INSERT INTO cari (carino, carikod, cariadi, adres1, ilce, sehir, tel1, email,
+                                                vergidairesi, vergino, yetkili, anagrup, saticino,
+                                                ind1, ind2, ind3, ind4)
+                              VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'BAYİ', ?, ?, ?, ?, ?))"),
+            {d.no, QLatin1String(d.code), QString::fromUtf8(d.name), QString::fromUtf8(d.address),
+             QString::fromUtf8(d.district), QString::fromUtf8(d.city),
+             QStringLiteral("0%1 555 %2 %3").arg(210 + d.no * 31).arg(10 + d.no * 7).arg(40 + d.no),
+             QStringLiteral("info@bayi%1.com.tr").arg(d.no), QString::fromUtf8(d.taxOffice),
+             QStringLiteral("%1").arg(4810000000ll + d.no * 7919), QString::fromUtf8(d.contact),
+             d.representative, d.rates[0], d.rates[1], d.rates[2], d.rates[3]});
+    for (const User& u : kUsers) {
+        Run(QStringLiteral(
+                R"(INSERT INTO kullanici (sirano, adi, sifre, mail, musteritipi, aktif, carino, saticino)
+                              VALUES (?, ?, '1234', ?, ?, ?, ?, ?))"),
+            {u.no, QLatin1String(u.name),
+             QStringLiteral("%1@demo.nervalo.com.tr").arg(QString::fromLatin1(u.name).toLower()), u.type,
+             u.active, OrNull(u.account), OrNull(u.representative)});
+        Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"),
+            {QLatin1String(u.workstation), u.no});
+    }
+}
+
+void InsertCarts(int items) {
+    // A fixed day, so every run writes the same lines.
+    const double day = ToOleDate(QDateTime(QDate(2025, 3, 3), QTime(10, 15)));
+    struct Line {
+        int account, item, quantity, selected;
+    };
+    const Line lines[] = {{1, 1, 2, 1}, {1, 2, 4, 0}, {1, 3, 1, 1}, {2, 4, 6, 1}};
+    int n = 0;
+    for (const Line& l : lines) {
+        if (l.item > items)
+            continue;
+        QSqlQuery item =
+            Run(QStringLiteral("SELECT barkod, adi, listefiyat, kdv FROM stok WHERE stokno = ?"), {l.item});
+        item.next();
+        const Dealer& dealer = kDealers[l.account - 1];
+        CartLineInput input;
+        input.carino = l.account;
+        input.stokno = l.item;
+        input.barkod = item.value(0).toString();
+        input.stokadi = item.value(1).toString();
+        input.miktar = l.quantity;
+        input.fiyat = item.value(2).toDouble();
+        input.kdv = item.value(3).toDouble();
+        input.rates = dealer.rates;
+        input.verenid = l.account; // BAYI is user 1 of account 1, BAYI4 user 2 of account 2
+        const int sirano = InsertCartLine(input, day + n++ / 24.0);
+        SetCartLineSelected(sirano, l.selected);
+    }
+}
+
+} // namespace nervalo::demo

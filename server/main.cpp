@@ -1,0 +1,96 @@
+// nervalo-server: the application server of the Nervalo B2B client.
+#include "ServerOptions.h"
+#include "catalogue/Catalogue.h"
+#include "demo/DemoData.h"
+#include "http/HttpServer.h"
+#include "http/RequestLog.h"
+#include "methods/Handlers.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+void Print(FILE* to, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+int Fail(const QString& message) {
+    Print(stderr, QStringLiteral("nervalo-server: %1\n").arg(message));
+    return 1;
+}
+
+// Prepares the database of the main thread's connection: schema, demo data,
+// the extra demo workstation.
+void PrepareDatabase(const nervalo::ServerOptions& o) {
+    nervalo::SetDatabaseFile(o.database);
+    nervalo::EnsureSchema();
+    if (o.demo)
+        nervalo::FillDemoData(o.demoSize);
+    if (!o.demoWorkstation.isEmpty())
+        nervalo::BindDemoWorkstation(o.demoWorkstation);
+}
+
+int Serve(const nervalo::ServerOptions& o) {
+    nervalo::RequestLog log;
+    if (!o.requestLog.isEmpty() && !log.open(o.requestLog))
+        return Fail(QStringLiteral("cannot open the request log %1: %2").arg(o.requestLog, log.error()));
+    nervalo::Dispatcher dispatcher;
+    nervalo::RegisterMethods(dispatcher, {o.clientVersion});
+    nervalo::HttpServer http(dispatcher, o.requestLog.isEmpty() ? nullptr : &log);
+    const int port = http.bind(o.host.toStdString(), o.port);
+    if (port < 0)
+        return Fail(QStringLiteral("cannot listen on %1:%2").arg(o.host).arg(o.port));
+
+    // SIGTERM and SIGINT are blocked in every thread (the mask is inherited)
+    // and taken by this one thread, which stops the server outside any
+    // signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::thread waiter([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        http.stop();
+    });
+
+    Print(stdout, QStringLiteral("nervalo-server listening on http://%1:%2/\n").arg(o.host).arg(port));
+    const bool served = http.run();
+    pthread_kill(waiter.native_handle(), SIGTERM); // wakes the waiter when run() ended on its own
+    waiter.join();
+    return served ? 0 : Fail(QStringLiteral("serving stopped with an error"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const nervalo::OptionsOutcome parsed = nervalo::ParseServerOptions(QCoreApplication::arguments());
+    if (!parsed.options) {
+        Print(parsed.exitCode == 0 ? stdout : stderr,
+              parsed.exitCode == 0 ? parsed.message
+                                   : QStringLiteral("nervalo-server: %1\n").arg(parsed.message));
+        return parsed.exitCode;
+    }
+    const nervalo::ServerOptions& o = *parsed.options;
+    if (o.listMethods) {
+        for (const nervalo::MethodSpec& m : nervalo::Methods())
+            Print(stdout, m.signature() + QLatin1Char('\n'));
+        return 0;
+    }
+    try {
+        PrepareDatabase(o);
+    } catch (const std::exception& e) {
+        nervalo::CloseThreadConnection();
+        return Fail(QString::fromStdString(e.what()));
+    }
+    nervalo::CloseThreadConnection();
+    return Serve(o);
+}

@@ -1,0 +1,150 @@
+#include "Cart.h"
+#include "Database.h"
+#include "TableQuery.h"
+
+namespace nervalo {
+
+namespace {
+using CT = ColumnType;
+
+// The OLE day count 25569 is 1970-01-01, which strftime's 'unixepoch' needs.
+const ColumnDef kCartColumns[] = {
+    {"SEC", CT::Int, "s.sec"},
+    {"VERILISTARIHI", CT::DateTime, "s.verilistarihi"},
+    {"SIRANO", CT::Int, "s.sirano"},
+    {"SIPARISNO", CT::Int, "s.siparisno"},
+    {"CARINO", CT::Int, "s.carino"},
+    {"TARIH", CT::Date, "CAST(s.verilistarihi AS INTEGER)"},
+    {"AKTAR", CT::Int, "0"},
+    {"STOKNO", CT::Int, "s.stokno"},
+    {"BARKOD", CT::Text, "s.barkod"},
+    {"FINISHKOD", CT::Text, "st.finishkod"},
+    {"OEMNO", CT::Text, "st.oemno"},
+    {"STOKADI", CT::Text, "s.stokadi"},
+    {"MIKTAR", CT::Int, "s.miktar"},
+    {"BIRIMFIYAT", CT::Float, "s.birimfiyat"},
+    {"TUTAR", CT::Float, "s.tutar"},
+    {"INDIRIMORANI1", CT::Float, "s.ind1"},
+    {"INDIRIMORANI2", CT::Float, "s.ind2"},
+    {"INDIRIMORANI3", CT::Float, "s.ind3"},
+    {"INDIRIMORANI4", CT::Float, "s.ind4"},
+    {"INDIRIMTUTAR", CT::Float, "s.indirimtutar"},
+    {"NETBIRIMFIYAT", CT::Float, "s.netbirimfiyat"},
+    {"KDV", CT::Float, "s.kdv"},
+    {"VERGITUTARI", CT::Float, "s.vergitutari"},
+    {"NETTUTAR", CT::Float, "s.nettutar"},
+    {"KUR", CT::Text, "s.kur"},
+    {"KURTL", CT::Float, "s.kurtl"},
+    {"VERENIDNO", CT::Int, "s.verenid"},
+    {"SAAT", CT::Text, "strftime('%H:%M', (s.verilistarihi - 25569.0) * 86400.0, 'unixepoch')"},
+    {"TESLIMID", CT::Int, "0"},
+    {"KARGOID", CT::Int, "0"},
+    {"ACIKLAMA", CT::Text, "s.aciklama"},
+    {"IDNO", CT::Int, "s.sirano"},
+    {"VERENSIRANO", CT::Int, "s.verenid"},
+    {"VEREN", CT::Text, "COALESCE(k.adi, '')"},
+    {"CARIKOD", CT::Text, "c.carikod"},
+    {"CARIADI", CT::Text, "c.cariadi"},
+    {"OEM1", CT::Text, "st.oem1"},
+    {"OEM2", CT::Text, "st.oem2"},
+    {"OEM3", CT::Text, "st.oem3"},
+    {"OEM4", CT::Text, "st.oem4"},
+    {"STOK_STOKNO", CT::Int, "s.stokno"},
+    {"URETICIKODU", CT::Text, "st.ureticikodu"},
+    {"DIGERADI", CT::Text, "st.digeradi"},
+    {"DPKOD", CT::Text, "st.dpkod"},
+    {"MARKA", CT::Text, "st.marka"},
+    {"MODEL", CT::Text, "st.model"},
+    {"ANAGRUP", CT::Text, "st.anagrup"},
+    {"OZELKOD", CT::Text, "st.ozelkod"},
+    {"PKOD", CT::Text, "st.pkod"},
+    {"DURUM", CT::Int, "st.durum"},
+    {"KALAN", CT::Float, "st.kalan"},
+};
+
+QVariantList LineValues(const CartLineInput& line) {
+    const LineAmounts a = ComputeLine(line.miktar, line.fiyat, line.rates, line.kdv);
+    return {line.stokno,    line.barkod,   line.stokadi,  line.miktar,     line.fiyat,  line.rates[0],
+            line.rates[1],  line.rates[2], line.rates[3], a.netBirimFiyat, line.kdv,    a.tutar,
+            a.indirimTutar, a.vergiTutari, a.netTutar,    line.kampanya,   line.verenid};
+}
+
+void LogDeletion(const QString& where, const QVariantList& keys, const QString& reason, double when) {
+    QVariantList binds{reason, when};
+    binds += keys;
+    Run(QStringLiteral("INSERT INTO sepet_silinen (sirano, carino, stokno, miktar, aciklama, zaman) "
+                       "SELECT sirano, carino, stokno, miktar, ?, ? FROM sepet WHERE ") +
+            where,
+        binds);
+}
+} // namespace
+
+int InsertCartLine(const CartLineInput& line, double when) {
+    QVariantList binds = LineValues(line);
+    binds << line.carino << when;
+    const QSqlQuery q = Run(QStringLiteral(R"(
+        INSERT INTO sepet (stokno, barkod, stokadi, miktar, birimfiyat, ind1, ind2, ind3, ind4,
+                           netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar,
+                           kampanya, verenid, carino, verilistarihi)
+        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                            binds);
+    return q.lastInsertId().toInt();
+}
+
+bool UpdateCartLine(int sirano, const CartLineInput& line) {
+    QVariantList binds = LineValues(line);
+    binds << sirano << line.carino;
+    const QSqlQuery q = Run(QStringLiteral(R"(
+        UPDATE sepet SET stokno = ?, barkod = ?, stokadi = ?, miktar = ?, birimfiyat = ?,
+                         ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, netbirimfiyat = ?, kdv = ?,
+                         tutar = ?, indirimtutar = ?, vergitutari = ?, nettutar = ?,
+                         kampanya = ?, verenid = ?
+        WHERE sirano = ? AND carino = ?)"),
+                            binds);
+    return q.numRowsAffected() > 0;
+}
+
+bool DeleteCartLine(int carino, int sirano, const QString& reason, double when) {
+    const QString where = QStringLiteral("carino = ? AND sirano = ?");
+    LogDeletion(where, {carino, sirano}, reason, when);
+    return Run(QStringLiteral("DELETE FROM sepet WHERE ") + where, {carino, sirano}).numRowsAffected() > 0;
+}
+
+int ClearCart(int carino, double when) {
+    const QString where = QStringLiteral("carino = ?");
+    LogDeletion(where, {carino}, QString(), when);
+    return Run(QStringLiteral("DELETE FROM sepet WHERE ") + where, {carino}).numRowsAffected();
+}
+
+bool SetCartLineSelected(int sirano, int sec) {
+    return Run(QStringLiteral("UPDATE sepet SET sec = ? WHERE sirano = ?"), {sec, sirano}).numRowsAffected() >
+           0;
+}
+
+Table CartLines(int carino) {
+    Table table;
+    AddColumns(table, kCartColumns);
+    table.addColumn(QStringLiteral("INDIRIMYAZI"), CT::Text);
+    static const int rate1 = table.indexOf(u"INDIRIMORANI1");
+    const int text = table.columnCount() - 1;
+
+    QSqlQuery q = Run(QStringLiteral(R"(SELECT %1 FROM sepet s
+                                        JOIN cari c ON c.carino = s.carino
+                                        LEFT JOIN stok st ON st.stokno = s.stokno
+                                        LEFT JOIN kullanici k ON k.sirano = s.verenid
+                                        WHERE s.carino = ? ORDER BY s.sirano)")
+                          .arg(SelectList(kCartColumns)),
+                      {carino});
+    for (int row = 0; q.next(); ++row) {
+        AppendRow(table, 0, q, kCartColumns);
+        DiscountRates rates;
+        for (int i = 0; i < 4; ++i)
+            rates[i] = table.column(rate1 + i).doubleAt(row);
+        const QByteArray utf8 = DiscountText(rates).toUtf8();
+        table.column(text).appendBytes(
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+    return table;
+}
+
+} // namespace nervalo

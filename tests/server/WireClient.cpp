@@ -1,0 +1,124 @@
+#include "WireClient.h"
+#include "codec/Table.h"
+#include "records/RecordJson.h"
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace nervalo {
+
+QJsonObject WireReply::json() const {
+    return QJsonDocument::fromJson(body).object();
+}
+
+QString WireReply::errorClass() const {
+    return json().value(QStringLiteral("error")).toObject().value(QStringLiteral("class")).toString();
+}
+
+QJsonValue WireReply::result() const {
+    return json().value(QStringLiteral("result"));
+}
+
+QByteArray HttpRequest(const QByteArray& method, const QByteArray& path, const QList<QByteArray>& headers,
+                       const QByteArray& body, bool withLength) {
+    QByteArray r = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    for (const QByteArray& h : headers)
+        r += h + "\r\n";
+    if (withLength)
+        r += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+}
+
+WireReply Send(int port, const QByteArray& request) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    WireReply reply;
+    if (!socket.waitForConnected(5000))
+        return reply;
+    socket.write(request);
+    QByteArray raw;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+        raw += socket.readAll();
+    raw += socket.readAll();
+
+    const int split = raw.indexOf("\r\n\r\n");
+    if (split < 0)
+        return reply;
+    const QList<QByteArray> lines = raw.left(split).split('\n');
+    reply.status = lines.value(0).split(' ').value(1).toInt();
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines[i].indexOf(':');
+        if (colon > 0)
+            reply.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    reply.body = raw.mid(split + 4);
+    if (reply.headers.contains("content-length"))
+        reply.body.truncate(reply.headers.value("content-length").toInt());
+    return reply;
+}
+
+WireReply Call(int port, const QString& method, const QJsonArray& params, const QList<QByteArray>& headers) {
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("params"), params}}).toJson(QJsonDocument::Compact);
+    return Send(port, HttpRequest("POST", "/datasnap/TServerMethods1/" + method.toUtf8(),
+                                  QList<QByteArray>{"Content-Type: application/json"} + headers, body));
+}
+
+QJsonObject LoginFor(int carino) {
+    TSonucBilgisi login;
+    login.SetBILGISAYARID(QStringLiteral("DEMO-BAYI"));
+    login.SetADI(QStringLiteral("BAYI"));
+    login.SetSIFRE(QStringLiteral("1234"));
+    login.SetSirano(1);
+    login.SetCARINO(carino);
+    login.SetMusteriTipi(3);
+    login.SetAKTIF(1);
+    login.SetVarmi(true);
+    return Marshal(login);
+}
+
+QStringList TableColumns(const QJsonValue& table) {
+    QStringList names;
+    for (const QJsonValue& c : table.toObject().value(QStringLiteral("columns")).toArray())
+        names << c.toObject().value(QStringLiteral("name")).toString();
+    return names;
+}
+
+QList<QJsonObject> TableRows(const QJsonValue& table) {
+    const QStringList names = TableColumns(table);
+    QList<QJsonObject> rows;
+    for (const QJsonValue& r : table.toObject().value(QStringLiteral("rows")).toArray()) {
+        QJsonObject row;
+        const QJsonArray cells = r.toArray();
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names[i], cells.at(i));
+        rows << row;
+    }
+    return rows;
+}
+
+bool SameTable(const QJsonValue& json, const Table& binary) {
+    const QJsonArray columns = json.toObject().value(QStringLiteral("columns")).toArray();
+    const QList<QJsonObject> rows = TableRows(json);
+    [&] {
+        QCOMPARE(binary.columnCount(), columns.size());
+        QCOMPARE(binary.rowCount(), rows.size());
+        for (int c = 0; c < binary.columnCount(); ++c) {
+            const Column& column = binary.column(c);
+            const QJsonObject header = columns.at(c).toObject();
+            QCOMPARE(column.name(), header.value(QStringLiteral("name")).toString());
+            QCOMPARE(QString::fromLatin1(ColumnTypeName(column.type())),
+                     header.value(QStringLiteral("type")).toString());
+            for (int r = 0; r < binary.rowCount(); ++r) {
+                const QJsonValue cell = rows[r].value(column.name());
+                if (column.storage() == Storage::Bytes)
+                    QCOMPARE(column.textAt(r), cell.toString());
+                else
+                    QCOMPARE(column.numberAt(r), cell.toDouble());
+            }
+        }
+    }();
+    return !QTest::currentTestFailed();
+}
+
+} // namespace nervalo

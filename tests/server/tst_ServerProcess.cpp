@@ -1,0 +1,154 @@
+// The server as a program: command line, start options, request log, and
+// ending on SIGTERM.
+#include "TestServer.h"
+#include "WireClient.h"
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtTest>
+
+using namespace nervalo;
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunServer(const QStringList& args) {
+    QProcess p;
+    p.start(qEnvironmentVariable("NERVALO_SERVER_BINARY"), args);
+    Run run;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+} // namespace
+
+class ServerProcessTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listMethodsPrintsTheCatalogue() {
+        const Run run = RunServer({"--list-methods"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 49);
+        for (const char* expected : {"SepetVer2(carino: Integer) -> data packet",
+                                     "ResimVer5(stokno: Integer, out boy: Int64) -> stream",
+                                     "StokAraGetir(kod: text, bilgi: login record) -> data packet",
+                                     "TeslimVer() -> reader", "BuyukGetir(idsi: text) -> TSonucBilgisi",
+                                     "SepetSecimGuncelle(sirano: Integer, secim: Integer) -> none"})
+            QVERIFY2(lines.contains(QLatin1String(expected)), expected);
+    }
+
+    void badCommandLineExitsWithMessage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("messagePart");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
+        QTest::newRow("port out of range") << QStringList{"--port", "70000"} << "--port";
+        QTest::newRow("port not a number") << QStringList{"--port", "x"} << "--port";
+        QTest::newRow("demo size zero") << QStringList{"--demo-size", "0"} << "--demo-size";
+        QTest::newRow("stray argument") << QStringList{"extra"} << "extra";
+    }
+
+    void badCommandLineExitsWithMessage() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, messagePart);
+        const Run run = RunServer(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(QString::fromUtf8(run.err).contains(messagePart), run.err.constData());
+    }
+
+    void helpListsTheOptions() {
+        const Run run = RunServer({"--help"});
+        QCOMPARE(run.exitCode, 0);
+        for (const char* option : {"--port", "--database", "--demo-size", "--log-requests", "--list-methods"})
+            QVERIFY2(run.out.contains(option), option);
+    }
+
+    void unreadableDatabaseIsReported() {
+        const Run run = RunServer({"--port", "0", "--database", "/nonexistent-folder/x/t.db"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("database"), run.err.constData());
+    }
+
+    void demoWorkstationAndClientVersion() {
+        TestServer server;
+        QVERIFY(server.start({"--demo-workstation", "WS-TEST-7", "--client-version", "3"}));
+        const QJsonObject f =
+            Call(server.port(), "BuyukGetir", {"WS-TEST-7"}).result().toObject().value("fields").toObject();
+        QCOMPARE(f.value("FVarmi").toBool(), true);
+        QCOMPARE(f.value("FADI").toString(), QStringLiteral("BAYI"));
+        QCOMPARE(f.value("FVersion").toInt(), 3);
+    }
+
+    void restartKeepsDataAndDemoIsNotRepeated() {
+        TestServer server;
+        QVERIFY(server.start());
+        QCOMPARE(Call(server.port(), "SepetHepsiniSil", {LoginFor(1)}).status, 200);
+        const QString database = server.databasePath();
+        QCOMPARE(server.stop(), 0);
+
+        // Same file, --demo again: the emptied cart stays empty.
+        QProcess p;
+        p.start(qEnvironmentVariable("NERVALO_SERVER_BINARY"),
+                {"--port", "0", "--database", database, "--demo"});
+        QVERIFY(p.waitForReadyRead(20000));
+        const QByteArray line = p.readAllStandardOutput();
+        const int port = line.mid(line.lastIndexOf(':') + 1).chopped(2).toInt();
+        QVERIFY2(port > 0, line.constData());
+        const QJsonValue cart = Call(port, "SepetVer2", {1}).result();
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(TableColumns(cart).isEmpty(), false);
+        QCOMPARE(TableRows(cart).size(), 0);
+    }
+
+    void requestLogMasksPasswords() {
+        TestServer server;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("requests.jsonl");
+        QVERIFY(server.start({"--log-requests", path}));
+        QCOMPARE(Call(server.port(), "StokAraGetir", {"FILTRE", LoginFor(1)}).status, 200);
+        QJsonArray mail;
+        for (int i = 0; i < 16; ++i)
+            mail << QStringLiteral("field %1").arg(i);
+        mail[13] = QStringLiteral("very-secret");
+        QCOMPARE(Call(server.port(), "MailGonserCari", mail).status, 501);
+        QCOMPARE(Call(server.port(), "SepetVer2", {"x"}).status, 400);
+        QCOMPARE(server.stop(), 0);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(!text.contains("1234"));
+        QVERIFY(!text.contains("very-secret"));
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 4); // three lines and the final newline
+        const QJsonObject search = QJsonDocument::fromJson(lines[0]).object();
+        QCOMPARE(search.value("method").toString(), QStringLiteral("StokAraGetir"));
+        QCOMPARE(search.value("status").toInt(), 200);
+        QVERIFY(search.value("ms").isDouble());
+        QVERIFY(!QDateTime::fromString(search.value("time").toString(), Qt::ISODateWithMs).isNull());
+        const QJsonArray params = search.value("params").toArray();
+        QCOMPARE(params.at(0).toString(), QStringLiteral("FILTRE"));
+        QCOMPARE(params.at(1)["fields"]["FSIFRE"].toString(), QStringLiteral("***"));
+        QCOMPARE(params.at(1)["fields"]["FADI"].toString(), QStringLiteral("BAYI"));
+        const QJsonArray mailParams = QJsonDocument::fromJson(lines[1]).object().value("params").toArray();
+        QCOMPARE(mailParams.at(13).toString(), QStringLiteral("***"));
+        QCOMPARE(mailParams.at(12).toString(), QStringLiteral("field 12"));
+        QCOMPARE(QJsonDocument::fromJson(lines[2]).object().value("status").toInt(), 400);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerProcessTest)
+#include "tst_ServerProcess.moc"

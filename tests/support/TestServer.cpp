@@ -1,0 +1,84 @@
+#include "TestServer.h"
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QtTest>
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace nervalo {
+
+TestServer::~TestServer() {
+    stop();
+}
+
+bool TestServer::start(const QStringList& extraArgs) {
+    stop();
+    const QString binary = qEnvironmentVariable("NERVALO_SERVER_BINARY");
+    if (binary.isEmpty() || !dir_->isValid()) {
+        qWarning("TestServer: NERVALO_SERVER_BINARY is not set or no temporary folder");
+        return false;
+    }
+    process_ = std::make_unique<QProcess>();
+    process_->setProgram(binary);
+    process_->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                       QStringLiteral("--database"), databasePath(),
+                                       QStringLiteral("--demo")} +
+                           extraArgs);
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process_->start();
+
+    static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+    QByteArray out;
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && process_->state() != QProcess::NotRunning) {
+        process_->waitForReadyRead(100);
+        out += process_->readAllStandardOutput();
+        const QRegularExpressionMatch m = listening.match(QString::fromUtf8(out));
+        if (m.hasMatch()) {
+            port_ = m.captured(1).toInt();
+            return true;
+        }
+    }
+    qWarning("TestServer: the server did not start: %s%s", out.constData(), errorOutput().constData());
+    stop();
+    return false;
+}
+
+QString TestServer::url(const QString& path) const {
+    return QStringLiteral("http://%1:%2%3").arg(host()).arg(port_).arg(path);
+}
+
+QString TestServer::databasePath() const {
+    return dir_->filePath(QStringLiteral("t.db"));
+}
+
+QString TestServer::folder() const {
+    return dir_->path();
+}
+
+QByteArray TestServer::errorOutput() {
+    if (process_)
+        stderr_ += process_->readAllStandardError();
+    return stderr_;
+}
+
+int TestServer::stop() {
+    if (!process_)
+        return -1;
+    bool killed = false;
+    if (process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+        if (!process_->waitForFinished(5000)) {
+            process_->kill();
+            process_->waitForFinished(5000);
+            killed = true;
+        }
+    }
+    const int code = !killed && process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+    errorOutput();
+    process_.reset();
+    port_ = 0;
+    return code;
+}
+
+} // namespace nervalo
