@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or build-asan/ with --sanitize).
-# Prints the build folder on the last line.
+# Build output goes to stderr; the build folder is printed on stdout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build"
@@ -9,6 +9,6 @@ if [ "${1:-}" = "--sanitize" ]; then
     dir="$root/build-asan"
     flags=(-DCMAKE_BUILD_TYPE=Debug -DNERVALO_WERROR=ON -DNERVALO_SANITIZE=ON)
 fi
-cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >&2
+cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"
