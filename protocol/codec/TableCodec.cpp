@@ -113,7 +113,8 @@ public:
         if (count > (static_cast<std::size_t>(data_.size()) - pos_) / sizeof(T))
             throw WireError("binary table is truncated");
         v.resize(count);
-        std::memcpy(v.data(), take(count * sizeof(T)), count * sizeof(T));
+        if (count) // an empty vector's data() may be null, which memcpy must not get
+            std::memcpy(v.data(), take(count * sizeof(T)), count * sizeof(T));
     }
     bool atEnd() const { return pos_ == static_cast<std::size_t>(data_.size()); }
 

@@ -1,4 +1,5 @@
 #include "FaultServer.h"
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -55,30 +56,28 @@ void FaultServer::handle(int fd)
 {
     // Serve requests on this connection until the client hangs up.
     QByteArray pending;
+    // Waits up to 100 ms for more bytes; false when the peer has gone.
+    auto readMore = [&] {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            return true;
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        pending.append(buf, n);
+        return true;
+    };
     while (!stop_) {
         const int headerEnd = pending.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            char buf[4096];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            pending.append(buf, n);
-            continue;
-        }
-        const QByteArray head = pending.left(headerEnd);
         qsizetype length = 0;
+        const QByteArray head = pending.left(std::max(headerEnd, 0));
         for (const QByteArray& line : head.split('\n'))
             if (line.toLower().startsWith("content-length:"))
                 length = line.mid(15).trimmed().toLongLong();
-        if (pending.size() < headerEnd + 4 + length) {
-            char buf[4096];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n <= 0)
+        if (headerEnd < 0 || pending.size() < headerEnd + 4 + length) {
+            if (!readMore())
                 break;
-            pending.append(buf, n);
             continue;
         }
         const QString path = QString::fromLatin1(head.split(' ').value(1));
