@@ -1,0 +1,85 @@
+#include "kit/GridDelegate.h"
+#include "kit/DataGridModel.h"
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+
+namespace nervalo {
+
+namespace {
+constexpr int kIconSize = 24;
+} // namespace
+
+GridDelegate::GridDelegate(const DataGridModel* model, const GridColors* colors, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), colors_(colors) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const GridColumn& column = model_->Column(index.column());
+    const bool selected = option.state & QStyle::State_Selected;
+    const int gridRow = index.row();
+    const int dataRow = index.data(DataGridModel::DataRowRole).toInt();
+    painter->fillRect(option.rect,
+                      selected ? colors_->selection : (gridRow % 2 ? colors_->oddRow : colors_->evenRow));
+    const QColor textColor = selected ? colors_->selectionText : colors_->text;
+
+    switch (column.kind) {
+    case CellKind::Custom:
+        if (column.customDraw) {
+            CustomCell cell{option.rect, gridRow,   dataRow,          selected,
+                            option.font, textColor, model_->DataSet()};
+            painter->save();
+            const bool drawn = column.customDraw(*painter, cell);
+            painter->restore();
+            if (drawn)
+                return;
+        }
+        break;
+    case CellKind::Icon: {
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull()) {
+            const int side = std::min({kIconSize, option.rect.width(), option.rect.height()});
+            const QRect target =
+                QStyle::alignedRect(option.direction, column.alignment, QSize(side, side), option.rect);
+            icon.paint(painter, target);
+        }
+        return;
+    }
+    case CellKind::Picture: {
+        const QVariant value = index.data(DataGridModel::ValueRole);
+        QPixmap picture;
+        if (value.isValid() && picture.loadFromData(value.toByteArray())) {
+            const QPixmap scaled =
+                picture.scaled(option.rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QRect target =
+                QStyle::alignedRect(option.direction, Qt::AlignCenter, scaled.size(), option.rect);
+            painter->drawPixmap(target, scaled);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    opt.backgroundBrush = Qt::NoBrush;
+    opt.palette.setColor(QPalette::Text, textColor);
+    if (column.wordWrap || column.kind == CellKind::Memo)
+        opt.features |= QStyleOptionViewItem::WrapText;
+    else
+        opt.textElideMode = Qt::ElideRight;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const GridColumn& column = model_->Column(index.column());
+    if (column.kind == CellKind::Icon || column.kind == CellKind::Picture)
+        return {kIconSize + 8, kIconSize + 4};
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
+} // namespace nervalo

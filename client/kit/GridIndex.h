@@ -1,0 +1,97 @@
+#pragma once
+// The row order a grid shows: a permutation of the table's rows after its
+// sort and filters, computed over the typed columns (never per-cell
+// QVariants), so that sorting and filtering stay fast on a million rows.
+//
+// Sorting is stable (equal keys keep dataset order); nulls come first in
+// ascending order and last in descending order. Texts sort in Turkish order
+// (TurkishCollation.h); blobs do not sort. Filters: value filters per column
+// (the header's filter buttons: a row passes when its cell equals one of the
+// listed values; an invalid QVariant stands for a null cell) and one find
+// text matched case-insensitively (Turkish lower case) as a substring of one
+// column's or of every column's display text. All filters must pass.
+//
+// Text columns are lower-cased once per load, when a text filter first needs
+// them; a find text that holds a letter skips the number columns, which show
+// only digits and separators.
+#include "codec/Table.h"
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nervalo {
+
+class GridIndex final {
+public:
+    // The display text of a cell (dataset column, dataset row): what non-text
+    // columns are matched against by the find text.
+    using CellText = std::function<QString(int column, int row)>;
+
+    explicit GridIndex(CellText cellText);
+
+    // Takes new data (nullptr: none). The sort and the filters stay set and
+    // are applied to the new rows; caches of the previous rows are dropped.
+    // The table must outlive its use here or the next Reset.
+    void Reset(const Table* table);
+
+    int Count() const;                // rows passing the filters
+    int DataRow(int gridRow) const;   // dataset row shown at a grid row
+    int GridRowOf(int dataRow) const; // -1 when filtered out; linear
+
+    // column -1: dataset order.
+    void SortBy(int column, Qt::SortOrder order);
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
+
+    // An empty list removes the column's filter.
+    void SetValueFilter(int column, const QList<QVariant>& values);
+    QList<QVariant> ValueFilter(int column) const;
+    bool HasValueFilter(int column) const { return valueFilters_.count(column) != 0; }
+    // Empty text removes the find filter. A row passes when one of `columns`
+    // (dataset columns; empty: all of them) shows the text.
+    void SetFindText(const QString& text, std::vector<int> columns = {});
+    QString FindText() const { return findText_; }
+    // Drops every value filter and the find text.
+    void ClearFilters();
+    bool Filtered() const { return !valueFilters_.empty() || !findText_.isEmpty(); }
+
+    // The first grid row at or after `fromGridRow` (wrapping around once)
+    // whose display text in `column` starts with `prefix`, ignoring case; -1
+    // when none.
+    int FindPrefix(int column, const QString& prefix, int fromGridRow) const;
+
+    // The distinct values of a column, sorted (invalid QVariant for null
+    // first), at most `limit` of them; `truncated` tells when more exist.
+    QList<QVariant> DistinctValues(int column, int limit, bool* truncated = nullptr) const;
+
+    std::size_t memoryBytes() const;
+
+private:
+    struct Folded {
+        std::string pool;
+        std::vector<std::uint32_t> offsets; // empty: same as the column's
+    };
+    const Folded& folded(int column) const;
+    std::string_view foldedAt(int column, int row) const;
+    void applySort();
+    void applyFilters();
+    void matchValues(int column, const QList<QVariant>& values, std::vector<std::uint8_t>& pass) const;
+    void matchFind(int column, const std::string& needle, bool numeric, std::vector<std::uint8_t>& hit) const;
+
+    CellText cellText_;
+    const Table* table_ = nullptr;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    std::map<int, QList<QVariant>> valueFilters_;
+    QString findText_;
+    std::vector<int> findColumns_;
+    std::vector<int> order_;   // sorted rows; empty: dataset order
+    std::vector<int> visible_; // rows passing the filters, in order; used when Filtered()
+    mutable std::map<int, Folded> folded_;
+};
+
+} // namespace nervalo

@@ -1,0 +1,210 @@
+// Excel export of a grid, read back from the written .xlsx: the rows the grid
+// shows in its order, visible columns in the user's order, captions as the
+// header row, numbers as numbers; the save dialog seam and the file name.
+#include "GridSamples.h"
+#include "kit/ClientDataSet.h"
+#include "kit/DataGrid.h"
+#include "kit/DataSource.h"
+#include "kit/SaveDialog.h"
+#include "kit/XlsxExport.h"
+#include <QHeaderView>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace nervalo;
+
+namespace {
+
+// One member of the .xlsx (a zip) as text; empty when no reader is installed.
+QString ZipMember(const QString& path, const QString& member) {
+    QProcess p;
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
+    else if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        p.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "import "
+                     "sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+                 path, member});
+    else
+        return {};
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int ColumnOf(const QString& ref) {
+    int column = 0;
+    for (const QChar c : ref) {
+        if (!c.isLetter())
+            break;
+        column = column * 26 + (c.unicode() - 'A' + 1);
+    }
+    return column - 1;
+}
+
+// The first sheet's cells: texts as QString, numbers as double, booleans as
+// bool, empty cells invalid.
+QList<QList<QVariant>> ReadSheet(const QString& xml) {
+    QList<QList<QVariant>> rows;
+    QXmlStreamReader reader(xml);
+    QString type;
+    int column = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == u"row") {
+            rows.append(QList<QVariant>());
+        } else if (reader.name() == u"c") {
+            type = reader.attributes().value(QStringLiteral("t")).toString();
+            column = ColumnOf(reader.attributes().value(QStringLiteral("r")).toString());
+        } else if (reader.name() == u"v" || reader.name() == u"t") {
+            const QString text = reader.readElementText();
+            QVariant value = text;
+            if (type == QStringLiteral("b"))
+                value = text == QStringLiteral("1");
+            else if (type.isEmpty() || type == QStringLiteral("n"))
+                value = text.toDouble();
+            while (rows.last().size() <= column)
+                rows.last().append(QVariant());
+            rows.last()[column] = value;
+        }
+    }
+    return rows;
+}
+
+struct Fixture {
+    ClientDataSet ds;
+    DataSource source{&ds};
+    DataGrid grid;
+    Fixture() {
+        GridColumn key;
+        key.fieldName = QStringLiteral("STOK_STOKNO");
+        key.visible = false;
+        grid.AddColumn(key);
+        GridColumn adi;
+        adi.fieldName = QStringLiteral("ADI");
+        adi.caption = QStringLiteral("Açıklama");
+        grid.AddColumn(adi);
+        GridColumn fiyat;
+        fiyat.fieldName = QStringLiteral("FIYAT"); // no caption: the field name heads it
+        grid.AddColumn(fiyat);
+        GridColumn durum;
+        durum.fieldName = QStringLiteral("DURUM");
+        durum.caption = QStringLiteral("Durum");
+        durum.kind = CellKind::Icon;
+        durum.items = {{0, QStringLiteral("Yok"), 0},
+                       {QStringLiteral("1"), QStringLiteral("Var"), 0},
+                       {3, QStringLiteral("Yolda"), 0},
+                       {QStringLiteral("5"), QStringLiteral("Tedarik"), 0}};
+        grid.AddColumn(durum);
+        GridColumn bilgi;
+        bilgi.caption = QStringLiteral("Fiyat Bilgisi");
+        bilgi.kind = CellKind::Custom;
+        bilgi.exportText = [](int dataRow) { return QStringLiteral("satır %1").arg(dataRow); };
+        grid.AddColumn(bilgi);
+        grid.SetDataSource(&source);
+        ds.SetData(nervalo::testing::StockTable());
+        ds.FieldByName(QStringLiteral("FIYAT")).SetDisplayFormat(QStringLiteral("#,###,##0.00"));
+    }
+};
+
+class ScriptedDialog final : public SaveDialogs {
+public:
+    QString answer;
+    QStringList filters;
+    QString GetSaveFileName(QWidget*, const QString& filter) override {
+        filters << filter;
+        return answer;
+    }
+};
+
+} // namespace
+
+class TestXlsxExport final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() &&
+            QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+            QSKIP("neither unzip nor python3 is installed to read the .xlsx back");
+    }
+    void cleanup() { SetFileDialogs(nullptr); }
+
+    void wholeGrid() {
+        Fixture f;
+        f.grid.SortBy(2, Qt::DescendingOrder);
+        f.grid.SetFindText(QStringLiteral("a"), 1);           // rows 0, 1, 2, 4
+        f.grid.View()->horizontalHeader()->moveSection(2, 1); // FIYAT before ADI
+        const QString path = dir_.filePath(QStringLiteral("liste.xlsx"));
+        ExportGridToXlsx(f.grid, path);
+
+        const QList<QList<QVariant>> sheet =
+            ReadSheet(ZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+        const QList<QList<QVariant>> expected = {
+            {"FIYAT", "Açıklama", "Durum", "Fiyat Bilgisi"}, {100.25, "İç Ayna", "Tedarik", "satır 2"},
+            {12.5, "YAĞ FİLTRESİ", "Var", "satır 0"},        {12.5, "Çamurluk", "Yolda", "satır 4"},
+            {QVariant(), "balata", "Yok", "satır 1"},
+        };
+        QCOMPARE(sheet, expected);
+        // The amounts keep their display format as the cells' number format.
+        QVERIFY(ZipMember(path, QStringLiteral("xl/styles.xml"))
+                    .contains(QStringLiteral("formatCode=\"#,###,##0.00\"")));
+    }
+
+    void emptyGrid() {
+        Fixture f;
+        f.ds.EmptyDataSet();
+        const QString path = dir_.filePath(QStringLiteral("bos.xlsx"));
+        ExportGridToXlsx(f.grid, path);
+        const QList<QList<QVariant>> sheet =
+            ReadSheet(ZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+        QCOMPARE(sheet, (QList<QList<QVariant>>{{"Açıklama", "FIYAT", "Durum", "Fiyat Bilgisi"}}));
+    }
+
+    void saveDialog_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "liste"
+                                      << "liste.xlsx";
+        QTest::newRow("xls becomes xlsx") << "liste.xls"
+                                          << "liste.xlsx";
+        QTest::newRow("xlsx kept") << "liste.XLSX"
+                                   << "liste.XLSX";
+        QTest::newRow("cancelled") << ""
+                                   << "";
+    }
+
+    void saveDialog() {
+        QFETCH(QString, answer);
+        QFETCH(QString, written);
+        Fixture f;
+        ScriptedDialog dialog;
+        dialog.answer = answer.isEmpty() ? QString() : dir_.filePath(answer);
+        SetFileDialogs(&dialog);
+        const QString path = ExcelKaydet(f.grid, nullptr);
+        QCOMPARE(dialog.filters, QStringList{QStringLiteral("Excel|*.xls*")});
+        QCOMPARE(path, written.isEmpty() ? QString() : dir_.filePath(written));
+        if (!path.isEmpty())
+            QCOMPARE(ReadSheet(ZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"))).size(), 7);
+    }
+
+    void unwritablePath() {
+        Fixture f;
+        QVERIFY_THROWS_EXCEPTION(XlsxError,
+                                 ExportGridToXlsx(f.grid, dir_.filePath(QStringLiteral("yok/liste.xlsx"))));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestXlsxExport)
+#include "tst_xlsxexport.moc"
