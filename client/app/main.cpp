@@ -1,15 +1,46 @@
-// Program entry. The main window and sign-in come later; for now the client
-// only shows that it starts.
+// Program entry: the command line, the style "Zircon", the main window with
+// its sign-in, then the message loop.
+#include "app/CommandLine.h"
+#include "app/TForm1.h"
+#include "app/ZirconStyle.h"
+#include "common/Identity.h"
 #include <QApplication>
-#include <QLabel>
+#include <cstdio>
+#include <unistd.h>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
+    using namespace nervalo;
+    // Chromium refuses to run its sandbox as root; the embedded request form needs it off then.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The command line is read before any display is needed, so
+    // --workstation-id works on a machine without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine options = ParseCommandLine(arguments, qEnvironmentVariable("NERVALO_SERVER"));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "nervalo: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(options.helpText), stdout);
+        return 0;
+    }
+    if (options.printWorkstationId) {
+        std::printf("%s\n", qPrintable(BilgisayarIdAl()));
+        return 0;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nervalo B2B"));
-    QLabel label(QStringLiteral("Nervalo B2B başlıyor…"));
-    label.setMinimumSize(360, 120);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
+    QCoreApplication::setApplicationName(QStringLiteral("nervalo"));
+    Q_INIT_RESOURCE(nervalo);
+    SetDeployment(options.deployment);
+
+    ApplyZircon(app);
+    TForm1 window;
+    if (!window.FormCreate())
+        return 0;
+    window.showMaximized();
     return QApplication::exec();
 }

@@ -1,0 +1,48 @@
+#include "CommandLine.h"
+#include <QCommandLineParser>
+
+namespace nervalo {
+
+CommandLine ParseCommandLine(const QStringList& arguments, const QString& serverEnvironment) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Nervalo B2B ordering client"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Application server address (default %1:%2, or "
+                                                   "$NERVALO_SERVER).")
+                                        .arg(Deployment().host)
+                                        .arg(Deployment().port),
+                                    QStringLiteral("HOST:PORT"));
+    const QCommandLineOption id(QStringLiteral("workstation-id"),
+                                QStringLiteral("Print this machine's workstation identifier and exit."));
+    parser.addOptions({help, server, id});
+
+    CommandLine out;
+    out.helpText = parser.helpText();
+    if (!parser.parse(arguments)) {
+        out.error = parser.errorText();
+        return out;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        out.error = QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().constFirst());
+        return out;
+    }
+    out.help = parser.isSet(help);
+    out.printWorkstationId = parser.isSet(id);
+    const bool fromOption = parser.isSet(server);
+    const QString address = fromOption ? parser.value(server) : serverEnvironment;
+    if (!address.isEmpty()) {
+        const auto parsed = ParseServerAddress(address);
+        if (!parsed) {
+            out.error =
+                QStringLiteral("%1 needs HOST:PORT, not \"%2\"")
+                    .arg(fromOption ? QStringLiteral("--server") : QStringLiteral("NERVALO_SERVER"), address);
+            return out;
+        }
+        out.deployment = *parsed;
+    }
+    return out;
+}
+
+} // namespace nervalo

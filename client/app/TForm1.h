@@ -1,0 +1,93 @@
+#pragma once
+// The main window: header, search bar, the eight tabs, the status legend and
+// the ticker panel; start-up (sign-in, user-type adjustment, start-up work)
+// and the exit question. The contents of the tabs come from their
+// subsystems (Extensions.h); controls are found by their names with
+// findChild, as the subsystems and tests do.
+#include "Extensions.h"
+#include "UserTypes.h"
+#include "records/baglanti.h"
+#include "remote/RemoteConnection.h"
+#include <QMainWindow>
+#include <QMap>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QFileDialog;
+
+namespace nervalo {
+
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and its controls; nothing talks to the server yet.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up: title and caption, the login record with this workstation's
+    // identity, the server address, sign-in, the user-type table and the
+    // start-up work. False when sign-in did not succeed: the process has then
+    // been ended (EndProcess) and the caller must stop.
+    bool FormCreate();
+
+    RemoteConnection& bagc() { return bagc_; }
+    TSonucBilgisi& sbilgi() { return sbilgi_; }
+    int _acilisadet = 0;
+    bool _acilisgoruldu = false;
+
+    // Applies the user-type table (once, after sign-in).
+    void ApplyUserType(int musteriTipi);
+    // A grid's column switch: `shown` makes the column visible and offered in
+    // the column chooser, false takes both away. Grids register it when built.
+    void RegisterGridColumns(const QString& grid,
+                             std::function<void(const QString& column, bool shown)> setShown);
+
+    // Puts a tab's contents and handlers into the tab sheet `name`.
+    void PlaceTab(const QString& name, TabContent content);
+    // Replaces the start-up loaders (before FormCreate).
+    void SetStartupLoaders(StartupLoaders loaders) { loaders_ = std::move(loaders); }
+
+    QTabWidget* pageControl() const { return sPageControl1_; }
+    QLineEdit* araedit() const { return araedit_; }
+    // The save dialog of the Excel exports (filter "Excel|*.xls*").
+    QFileDialog* SaveDialog1() const { return saveDialog_; }
+
+protected:
+    // FormCloseQuery: every way out asks first; Evet ends the process.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildHeader(QWidget* parent);
+    void BuildSearchBar(QWidget* parent);
+    void BuildTabs();
+    void BuildFooter(QWidget* parent);
+    void BuildMenus();
+    bool GirisYap();
+    void StartStartupWork();
+    void AnaBilgiAl();
+    void TabChanged(int index);
+    void G1Click();
+    void httpwwwmelcoracom1Click();
+    void R1Click();
+    void M1Click();
+    void N4Click();
+
+    RemoteConnection bagc_;
+    TSonucBilgisi sbilgi_;
+    StartupLoaders loaders_;
+    QMap<QString, TabContent> tabs_;
+    QMap<QString, std::function<void(const QString&, bool)>> gridColumns_;
+    QWidget* shownTab_ = nullptr;
+    QTabWidget* sPageControl1_ = nullptr;
+    QLineEdit* araedit_ = nullptr;
+    QLabel* kullanicilbl_ = nullptr;
+    QLabel* cariadilbl_ = nullptr;
+    QLabel* saticilbl_ = nullptr;
+    QMenu* genelmenu_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+};
+
+} // namespace nervalo

@@ -1,0 +1,63 @@
+#pragma once
+// The login window. Reads the remembered name and password from "ayar.ini",
+// asks the server for the account bound to this workstation (BuyukGetir),
+// compares name and password, and on the way opens the self-update (server
+// wants another version), the request form (workstation unknown: the process
+// then ends) or, for staff, the customer selection. Closes with Accepted only
+// when all of this succeeded; "Vazgeç" ends the process.
+//
+// `bagim` and `Bilgim` belong to the caller and must outlive the window; the
+// sign-in writes the account into `Bilgim`.
+#include "records/baglanti.h"
+#include "remote/RemoteConnection.h"
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace nervalo {
+
+class BusyIndicator;
+
+class Tgirisform final : public QDialog {
+    Q_OBJECT
+public:
+    Tgirisform(RemoteConnection& bagim, TSonucBilgisi& Bilgim, QWidget* parent = nullptr);
+    ~Tgirisform() override;
+
+    // The settings file: AyarKlasoru() + "/ayar.ini".
+    static QString AyarDosyasi();
+    // The portal's web request form for a workstation the server does not know.
+    static QString IstekFormuAdresi(const QString& idsi);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AyarOku();
+    void AyarKaydet();
+    static QString DisIpAl();
+    void Button1Click();
+    void Devamet(const QString& disip);
+    bool GirisBilgisiAl();
+    void GirisSonucu(bool ok);
+    void GuncellemeAc();
+    void IstekFormuAc();
+    bool CariSecimiAc();
+    void Button2Click();
+    void YenidenDene(); // enables "Giriş" and puts the focus on the user name
+    bool BosKutu(QLineEdit* box, const QString& message);
+
+    RemoteConnection& bagim;
+    TSonucBilgisi& Bilgim;
+    QString idsi;
+    QCheckBox* benihatirla_ = nullptr;
+    QLineEdit* adi_ = nullptr;
+    QLineEdit* sifre_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    BusyIndicator* busy_ = nullptr;
+};
+
+} // namespace nervalo
