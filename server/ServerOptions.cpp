@@ -16,38 +16,52 @@ std::optional<int> Bounded(const QString& value, int lo, int hi) {
 OptionsOutcome Fail(const QString& message) {
     return {std::nullopt, 2, message};
 }
+
+QCommandLineOption Option(const char* name, const char* help, const char* value = nullptr) {
+    return value ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help), QLatin1String(value))
+                 : QCommandLineOption(QLatin1String(name), QString::fromUtf8(help));
+}
 } // namespace
 
 OptionsOutcome ParseServerOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Nervalo B2B application server"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Nervalo B2B application server.\n"
+        "Without a command it serves the remote methods and the web pages over HTTP.\n"
+        "Operator commands (--add-user, --bind-workstation, --list-users) change the database and exit."));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (127.0.0.1)."),
-                                  QStringLiteral("ADDR"));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Port to listen on (9090; 0 = a free one)."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption database(QStringLiteral("database"),
-                                      QStringLiteral("SQLite database file (nervalo.db)."),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Fill an empty database with demo data."));
-    const QCommandLineOption demoSize(QStringLiteral("demo-size"),
-                                      QStringLiteral("Number of demo stock items (3000)."),
-                                      QStringLiteral("N"));
-    const QCommandLineOption demoWorkstation(
-        QStringLiteral("demo-workstation"), QStringLiteral("Also bind workstation ID to the demo user BAYI."),
-        QStringLiteral("ID"));
-    const QCommandLineOption log(QStringLiteral("log-requests"),
-                                 QStringLiteral("Append one JSON line per call to FILE."),
-                                 QStringLiteral("FILE"));
-    const QCommandLineOption version(QStringLiteral("client-version"),
-                                     QStringLiteral("Client version the login record asks for (1)."),
-                                     QStringLiteral("N"));
-    const QCommandLineOption list(QStringLiteral("list-methods"),
-                                  QStringLiteral("Print every remote method's signature and exit."));
-    parser.addOptions({help, host, port, database, demo, demoSize, demoWorkstation, log, version, list});
+    const auto host = Option("host", "Address to listen on (127.0.0.1).", "ADDR");
+    const auto port = Option("port", "Port to listen on (9090; 0 = a free one).", "N");
+    const auto database = Option("database",
+                                 "SQLite database file (nervalo.db), or "
+                                 "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?schema=NAME].",
+                                 "FILE|URL");
+    const auto demo = Option("demo", "Fill an empty database with demo data.");
+    const auto demoSize = Option("demo-size", "Number of demo stock items (3000).", "N");
+    const auto demoWorkstation =
+        Option("demo-workstation", "Also bind workstation ID to the demo user BAYI.", "ID");
+    const auto installer = Option("installer", "Serve FILE as /exe/TelvarTicaretSetup.exe.", "FILE");
+    const auto log = Option("log-requests", "Append one JSON line per call to FILE.", "FILE");
+    const auto version = Option("client-version", "Client version the login record asks for (1).", "N");
+    const auto list = Option("list-methods", "Print every remote method's signature and exit.");
+    const auto addUser =
+        Option("add-user", "Create the user NAME (with --password and --user-type).", "NAME");
+    const auto password = Option("password", "The new user's password.", "P");
+    const auto userType = Option("user-type", "1 representative, 2 manager, 3 or 4 dealer (3).", "N");
+    const auto account = Option("account", "The dealer's current account code, e.g. 120.01.001.", "CODE");
+    const auto representative = Option("representative", "A staff user's representative number.", "N");
+    const auto inactive = Option("inactive", "Create the user disabled.");
+    const auto bind = Option("bind-workstation", "Bind workstation ID to the user named by --user.", "ID");
+    const auto user = Option("user", "The user of --bind-workstation.", "NAME");
+    const auto listUsers = Option("list-users", "Print the users with their workstations and exit.");
+    QCommandLineOption delay(QStringLiteral("test-delay-ms-in"), QStringLiteral("Test hook."),
+                             QStringLiteral("METHOD=MS"));
+    delay.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions(
+        {help,     host,    port, database,  demo,     demoSize, demoWorkstation, installer,
+         log,      version, list, addUser,   password, userType, account,         representative,
+         inactive, bind,    user, listUsers, delay});
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
@@ -77,6 +91,7 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
     o.demoWorkstation = parser.value(demoWorkstation);
     if (parser.isSet(demoWorkstation) && o.demoWorkstation.trimmed().isEmpty())
         return Fail(QStringLiteral("--demo-workstation needs an identifier"));
+    o.installer = parser.value(installer);
     o.requestLog = parser.value(log);
     if (parser.isSet(version)) {
         const auto n = Bounded(parser.value(version), 1, 1000000);
@@ -84,7 +99,53 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
             return Fail(QStringLiteral("--client-version needs a positive number"));
         o.clientVersion = *n;
     }
-    o.listMethods = parser.isSet(list);
+    if (parser.isSet(delay)) {
+        const QStringList parts = parser.value(delay).split(QLatin1Char('='));
+        const auto ms = parts.size() == 2 ? Bounded(parts[1], 1, 600000) : std::nullopt;
+        if (parts.value(0) != QLatin1String("SiparisKaydet") || !ms)
+            return Fail(QStringLiteral("--test-delay-ms-in takes SiparisKaydet=MS"));
+        o.orderDelayMs = *ms;
+    }
+
+    const int commands = int(parser.isSet(list)) + int(parser.isSet(addUser)) + int(parser.isSet(bind)) +
+                         int(parser.isSet(listUsers));
+    if (commands > 1)
+        return Fail(
+            QStringLiteral("give one of --list-methods, --add-user, --bind-workstation, --list-users"));
+    if (parser.isSet(list))
+        o.command = Command::ListMethods;
+    if (parser.isSet(listUsers))
+        o.command = Command::ListUsers;
+    if (parser.isSet(addUser)) {
+        o.command = Command::AddUser;
+        o.newUser.name = parser.value(addUser).trimmed();
+        o.newUser.password = parser.value(password);
+        if (o.newUser.name.isEmpty())
+            return Fail(QStringLiteral("--add-user needs a user name"));
+        if (o.newUser.password.isEmpty())
+            return Fail(QStringLiteral("--add-user needs --password"));
+        if (parser.isSet(userType)) {
+            const auto n = Bounded(parser.value(userType), 1, 4);
+            if (!n)
+                return Fail(QStringLiteral("--user-type needs 1, 2, 3 or 4"));
+            o.newUser.type = *n;
+        }
+        o.newUser.accountCode = parser.value(account).trimmed();
+        if (parser.isSet(representative)) {
+            const auto n = Bounded(parser.value(representative), 1, 1000000);
+            if (!n)
+                return Fail(QStringLiteral("--representative needs a representative number"));
+            o.newUser.representative = *n;
+        }
+        o.newUser.active = !parser.isSet(inactive);
+    }
+    if (parser.isSet(bind)) {
+        o.command = Command::BindWorkstation;
+        o.workstation = parser.value(bind).trimmed();
+        o.userName = parser.value(user).trimmed();
+        if (o.workstation.isEmpty() || o.userName.isEmpty())
+            return Fail(QStringLiteral("--bind-workstation needs an identifier and --user NAME"));
+    }
     return {o, 0, QString()};
 }
 

@@ -1,23 +1,45 @@
 #pragma once
 // The command line of nervalo-server:
-//   nervalo-server [--host ADDR] [--port N] [--database FILE] [--demo]
-//                  [--demo-size N] [--demo-workstation ID]
-//                  [--log-requests FILE] [--client-version N] [--list-methods] [--help]
+//   nervalo-server [--host ADDR] [--port N] [--database FILE|URL] [--demo]
+//                  [--demo-size N] [--demo-workstation ID] [--installer FILE]
+//                  [--log-requests FILE] [--client-version N]
+//   nervalo-server --list-methods | --help
+//   nervalo-server [--database …] --add-user NAME --password P --user-type 1…4
+//                  [--account CODE] [--representative N] [--inactive]
+//   nervalo-server [--database …] --bind-workstation ID --user NAME
+//   nervalo-server [--database …] --list-users
+// The operator commands change the database and exit without serving.
 #include <QString>
 #include <optional>
 
 namespace nervalo {
 
+enum class Command { Serve, ListMethods, AddUser, BindWorkstation, ListUsers };
+
+struct NewUser {
+    QString name;
+    QString password;
+    int type = 3;
+    QString accountCode;    // the dealer's current account (types 3 and 4)
+    int representative = 0; // a representative's own number (staff)
+    bool active = true;
+};
+
 struct ServerOptions {
+    Command command = Command::Serve;
     QString host = QStringLiteral("127.0.0.1");
-    int port = 9090; // 0: a free port
-    QString database = QStringLiteral("nervalo.db");
+    int port = 9090;                                 // 0: a free port
+    QString database = QStringLiteral("nervalo.db"); // a SQLite file or a postgresql:// URL
     bool demo = false;
     int demoSize = 3000;
     QString demoWorkstation; // also bound to the demo user BAYI when not empty
     QString requestLog;      // empty: no request log
+    QString installer;       // served as /exe/TelvarTicaretSetup.exe; empty: none
     int clientVersion = 1;
-    bool listMethods = false;
+    int orderDelayMs = 0; // hidden test option: SiparisKaydet sleeps inside its transaction
+    NewUser newUser;      // --add-user
+    QString workstation;  // --bind-workstation
+    QString userName;     // --user
 };
 
 struct OptionsOutcome {

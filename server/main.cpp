@@ -5,9 +5,10 @@
 #include "http/HttpServer.h"
 #include "http/RequestLog.h"
 #include "methods/Handlers.h"
+#include "operator/Operator.h"
 #include "store/Database.h"
 #include "store/Schema.h"
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -28,7 +29,7 @@ int Fail(const QString& message) {
 // Prepares the database of the main thread's connection: schema, demo data,
 // the extra demo workstation.
 void PrepareDatabase(const nervalo::ServerOptions& o) {
-    nervalo::SetDatabaseFile(o.database);
+    nervalo::SetDatabase(o.database);
     nervalo::EnsureSchema();
     if (o.demo)
         nervalo::FillDemoData(o.demoSize);
@@ -36,13 +37,27 @@ void PrepareDatabase(const nervalo::ServerOptions& o) {
         nervalo::BindDemoWorkstation(o.demoWorkstation);
 }
 
+// An operator command's output line.
+QString RunCommand(const nervalo::ServerOptions& o) {
+    switch (o.command) {
+    case nervalo::Command::AddUser:
+        return nervalo::AddUser(o.newUser) + QLatin1Char('\n');
+    case nervalo::Command::BindWorkstation:
+        return nervalo::BindWorkstation(o.workstation, o.userName) + QLatin1Char('\n');
+    default:
+        return nervalo::ListUsers();
+    }
+}
+
 int Serve(const nervalo::ServerOptions& o) {
     nervalo::RequestLog log;
     if (!o.requestLog.isEmpty() && !log.open(o.requestLog))
         return Fail(QStringLiteral("cannot open the request log %1: %2").arg(o.requestLog, log.error()));
     nervalo::Dispatcher dispatcher;
-    nervalo::RegisterMethods(dispatcher, {o.clientVersion});
-    nervalo::HttpServer http(dispatcher, o.requestLog.isEmpty() ? nullptr : &log);
+    nervalo::RegisterMethods(dispatcher, {o.clientVersion, o.orderDelayMs});
+    nervalo::HttpSettings settings;
+    settings.installer = o.installer;
+    nervalo::HttpServer http(dispatcher, o.requestLog.isEmpty() ? nullptr : &log, settings);
     const int port = http.bind(o.host.toStdString(), o.port);
     if (port < 0)
         return Fail(QStringLiteral("cannot listen on %1:%2").arg(o.host).arg(o.port));
@@ -71,8 +86,12 @@ int Serve(const nervalo::ServerOptions& o) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    const nervalo::OptionsOutcome parsed = nervalo::ParseServerOptions(QCoreApplication::arguments());
+    // Fonts for PDFs and pictures need a GUI application; a server has no
+    // display, so it renders offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const nervalo::OptionsOutcome parsed = nervalo::ParseServerOptions(QGuiApplication::arguments());
     if (!parsed.options) {
         Print(parsed.exitCode == 0 ? stdout : stderr,
               parsed.exitCode == 0 ? parsed.message
@@ -80,17 +99,24 @@ int main(int argc, char* argv[]) {
         return parsed.exitCode;
     }
     const nervalo::ServerOptions& o = *parsed.options;
-    if (o.listMethods) {
+    if (o.command == nervalo::Command::ListMethods) {
         for (const nervalo::MethodSpec& m : nervalo::Methods())
             Print(stdout, m.signature() + QLatin1Char('\n'));
         return 0;
     }
+    QString output;
     try {
         PrepareDatabase(o);
+        if (o.command != nervalo::Command::Serve)
+            output = RunCommand(o);
     } catch (const std::exception& e) {
         nervalo::CloseThreadConnection();
         return Fail(QString::fromStdString(e.what()));
     }
     nervalo::CloseThreadConnection();
+    if (o.command != nervalo::Command::Serve) {
+        Print(stdout, output);
+        return 0;
+    }
     return Serve(o);
 }

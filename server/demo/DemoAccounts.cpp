@@ -1,6 +1,8 @@
 // Representatives, dealers, users, workstations and a few cart lines.
 #include "DemoData.h"
+#include "DemoRandom.h"
 #include "codec/Wire.h"
+#include "store/Accounts.h"
 #include "store/Cart.h"
 #include "store/Database.h"
 #include <algorithm>
@@ -111,6 +113,91 @@ const User kUsers[] = {
     {5, "PASIF", 3, 0, 3, 0, "DEMO-PASIF"},
 };
 
+// Further dealers beyond the fixed six, generated.
+constexpr int kGeneratedDealers = 30;
+
+struct Place {
+    const char* city;
+    const char* district;
+    const char* taxOffice;
+};
+const Place kPlaces[] = {
+    {"ANKARA", "ÇANKAYA", "KAVAKLIDERE"},
+    {"İSTANBUL", "ÜMRANİYE", "ALEMDAĞ"},
+    {"İZMİR", "KARŞIYAKA", "KARŞIYAKA"},
+    {"KONYA", "SELÇUKLU", "SELÇUK"},
+    {"KAYSERİ", "MELİKGAZİ", "ERCİYES"},
+    {"ESKİŞEHİR", "ODUNPAZARI", "ANADOLU"},
+    {"GAZİANTEP", "ŞEHİTKAMİL", "ŞEHİTKAMİL"},
+    {"TRABZON", "ORTAHİSAR", "KARADENİZ"},
+    {"DİYARBAKIR", "BAĞLAR", "GÖKALP"},
+    {"MERSİN", "TOROSLAR", "İSTİKLAL"},
+    {"ANTALYA", "KEPEZ", "KEPEZ"},
+    {"KOCAELİ", "İZMİT", "TEPECİK"},
+};
+const char* const kSurnames[] = {"YILDIZ", "ÖZTÜRK", "AYDIN", "ÖZDEMİR", "ARSLAN", "DOĞAN",
+                                 "KILIÇ",  "ASLAN",  "ÇETİN", "KARA",    "KOÇ",    "KURT",
+                                 "ÖZKAN",  "ŞİMŞEK", "POLAT", "ERDOĞAN"};
+const char* const kFirstNames[] = {"ALİ",    "VELİ",   "HÜSEYİN", "FATMA",  "EMİNE", "MUSTAFA",
+                                   "HATİCE", "İSMAİL", "ŞÜKRÜ",   "GÜLŞEN", "ÖMER",  "ÇAĞLA"};
+const char* const kFirmPatterns[] = {"%1 OTO YEDEK PARÇA",    "%1 OTOMOTİV LTD. ŞTİ.",
+                                     "%1 FREN VE DEBRİYAJ",   "%1 OTO ELEKTRİK SAN. TİC.",
+                                     "%1 KARDEŞLER OTOMOTİV", "%1 FİLTRE DÜNYASI"};
+
+void InsertGeneratedDealers() {
+    DemoRandom rng(4711);
+    for (int i = 0; i < kGeneratedDealers; ++i) {
+        const int no = static_cast<int>(std::size(kDealers)) + 1 + i;
+        const Place& place = kPlaces[rng.below(std::size(kPlaces))];
+        const QString surname = QString::fromUtf8(kSurnames[rng.below(std::size(kSurnames))]);
+        const QString firm =
+            QString::fromUtf8(kFirmPatterns[rng.below(std::size(kFirmPatterns))]).arg(surname);
+        const QString contact =
+            QString::fromUtf8(kFirstNames[rng.below(std::size(kFirstNames))]) + QLatin1Char(' ') + surname;
+        const double rates[] = {static_cast<double>(rng.between(0, 4) * 5), rng.chance(40) ? 5.0 : 0.0,
+                                rng.chance(15) ? 2.5 : 0.0, 0};
+        Run(QStringLiteral(
+                R"(INSERT INTO cari (carino, carikod, cariadi, adres1, ilce, sehir, tel1, gsm, email,
+                                                vergidairesi, vergino, yetkili, anagrup, altgrup, saticino,
+                                                ind1, ind2, ind3, ind4, vadegun)
+                              VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'BAYİ', ?, ?, ?, ?, ?, ?, ?))"),
+            {no,
+             QStringLiteral("120.%1.%2")
+                 .arg(rng.between(1, 9), 2, 10, QLatin1Char('0'))
+                 .arg(no, 3, 10, QLatin1Char('0')),
+             firm,
+             QStringLiteral("SANAYİ SİT. %1. SOK. NO:%2").arg(rng.between(1, 40)).arg(rng.between(1, 120)),
+             QString::fromUtf8(place.district), QString::fromUtf8(place.city),
+             QStringLiteral("0%1 %2 %3 %4")
+                 .arg(rng.between(212, 488))
+                 .arg(rng.between(200, 999))
+                 .arg(rng.between(10, 99))
+                 .arg(rng.between(10, 99)),
+             QStringLiteral("05%1 %2 %3 %4")
+                 .arg(rng.between(30, 59))
+                 .arg(rng.between(200, 999))
+                 .arg(rng.between(10, 99))
+                 .arg(rng.between(10, 99)),
+             QStringLiteral("siparis@bayi%1.com.tr").arg(no), QString::fromUtf8(place.taxOffice),
+             QString::number(1000000000ll + rng.between(0, 899999999)), contact,
+             rng.chance(50) ? QStringLiteral("A GRUBU") : QStringLiteral("B GRUBU"), rng.between(1, 4),
+             rates[0], rates[1], rates[2], rates[3], rng.chance(50) ? 30 : 60});
+    }
+}
+
+// The other representatives sign in as staff too.
+void InsertRepresentativeUsers() {
+    for (int r = 2; r <= 4; ++r) {
+        const int no = 10 + r;
+        Run(QStringLiteral("INSERT INTO kullanici (sirano, adi, sifre, mail, musteritipi, aktif, saticino) "
+                           "VALUES (?, ?, '1234', ?, 1, 1, ?)"),
+            {no, QStringLiteral("TEMSILCI%1").arg(r), QStringLiteral("temsilci%1@demo.nervalo.com.tr").arg(r),
+             r});
+        Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"),
+            {QStringLiteral("DEMO-TEMSILCI%1").arg(r), no});
+    }
+}
+
 QVariant OrNull(int id) {
     return id == 0 ? QVariant() : QVariant(id);
 }
@@ -141,6 +228,8 @@ void InsertAccounts() {
         Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"),
             {QLatin1String(u.workstation), u.no});
     }
+    InsertGeneratedDealers();
+    InsertRepresentativeUsers();
 }
 
 void InsertCarts(int items) {
@@ -170,6 +259,27 @@ void InsertCarts(int items) {
         input.verenid = l.account; // BAYI is user 1 of account 1, BAYI4 user 2 of account 2
         const int sirano = InsertCartLine(input, day + n++ / 24.0);
         SetCartLineSelected(sirano, l.selected);
+    }
+    // A few more dealers have something in their carts.
+    DemoRandom rng(99);
+    for (int account = 7; account <= 16 && items > 0; account += 3) {
+        for (int i = 0; i < 2; ++i) {
+            const int item = rng.between(1, items);
+            QSqlQuery row =
+                Run(QStringLiteral("SELECT barkod, adi, listefiyat, kdv FROM stok WHERE stokno = ?"), {item});
+            row.next();
+            CartLineInput input;
+            input.carino = account;
+            input.stokno = item;
+            input.barkod = row.value(0).toString();
+            input.stokadi = row.value(1).toString();
+            input.miktar = rng.between(1, 8);
+            input.fiyat = row.value(2).toDouble();
+            input.kdv = row.value(3).toDouble();
+            input.rates = *AccountDiscounts(account);
+            input.verenid = 3; // taken by the representative over the phone
+            InsertCartLine(input, day + n++ / 24.0);
+        }
     }
 }
 

@@ -169,7 +169,7 @@ void InsertCatalogue(int items) {
                                   rng.chance(8) ? 1 : 0,
                                   campaign ? 1 : 0,
                                   state,
-                                  rng.chance(35) ? 1 : 0,
+                                  rng.chance(35) && no <= kItemsWithPictures ? 1 : 0,
                                   state == 1 ? rng.between(1, 250) : 0,
                                   rng.between(0, 40),
                                   rng.between(0, 120),

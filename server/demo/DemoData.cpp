@@ -3,7 +3,7 @@
 
 namespace nervalo {
 
-bool FillDemoData(int items) {
+bool FillDemoData(int items, const QDate& today) {
     WriteTransaction tx;
     const int rows =
         RunScalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM stok) + (SELECT COUNT(*) FROM cari) + "
@@ -13,7 +13,10 @@ bool FillDemoData(int items) {
         return false;
     demo::InsertAccounts();
     demo::InsertCatalogue(items);
+    demo::InsertItemPictures(items);
+    demo::InsertPromotions();
     demo::InsertCarts(items);
+    demo::InsertOrders(items, today);
     tx.commit();
     return true;
 }
@@ -23,7 +26,8 @@ void BindDemoWorkstation(const QString& id) {
     const QVariant user = RunScalar(QStringLiteral("SELECT sirano FROM kullanici WHERE adi = 'BAYI'"));
     if (!user.isValid())
         throw StoreError("there is no demo user BAYI to bind the workstation to (start once with --demo)");
-    Run(QStringLiteral("INSERT OR REPLACE INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"),
+    Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?) "
+                       "ON CONFLICT (bilgisayarid) DO UPDATE SET kullanici = excluded.kullanici"),
         {id, user});
     tx.commit();
 }

@@ -3,9 +3,11 @@
 #include "catalogue/Catalogue.h"
 #include "codec/Wire.h"
 #include "methods/Dispatcher.h"
+#include "web/WebEndpoints.h"
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
 #include <httplib.h>
 
 namespace nervalo {
@@ -66,6 +68,44 @@ void FillErrorBody(const httplib::Request& req, httplib::Response& res) {
     }
 }
 
+void Send(httplib::Response& res, const WebReply& reply) {
+    res.status = reply.status;
+    res.set_content(reply.body.constData(), static_cast<std::size_t>(reply.body.size()),
+                    reply.contentType.constData());
+}
+
+QMap<QString, QString> QueryOf(const httplib::Request& req) {
+    QMap<QString, QString> values;
+    for (const auto& [name, value] : req.params)
+        values.insert(QString::fromStdString(name), QString::fromStdString(value));
+    return values;
+}
+
+// An application/x-www-form-urlencoded body.
+QMap<QString, QString> FormOf(const httplib::Request& req) {
+    QByteArray body = QByteArray::fromStdString(req.body);
+    body.replace('+', ' ');
+    QMap<QString, QString> values;
+    for (const auto& [name, value] : QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded))
+        values.insert(name, value);
+    return values;
+}
+
+void RouteWeb(httplib::Server& s, const QString& installer) {
+    s.Get("/resimgoster.ashx", [](const httplib::Request& req, httplib::Response& res) {
+        Send(res, ItemPicturePage(QString::fromStdString(req.get_param_value("id"))));
+    });
+    s.Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
+        Send(res, RequestFormPage(QueryOf(req)));
+    });
+    s.Post("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
+        Send(res, SubmitRequestForm(FormOf(req)));
+    });
+    s.Get("/exe/TelvarTicaretSetup.exe", [installer](const httplib::Request&, httplib::Response& res) {
+        Send(res, InstallerFile(installer));
+    });
+}
+
 void Serve(const Dispatcher& dispatcher, RequestLog* log, const httplib::Request& req,
            httplib::Response& res) {
     QElapsedTimer timer;
@@ -73,7 +113,8 @@ void Serve(const Dispatcher& dispatcher, RequestLog* log, const httplib::Request
     const QString method = QString::fromStdString(req.matches[1].str());
     const Reply reply =
         dispatcher.call(method, QByteArrayView(req.body.data(), static_cast<qsizetype>(req.body.size())),
-                        QByteArrayView(req.get_header_value("Accept")));
+                        QByteArrayView(req.get_header_value("Accept")),
+                        QByteArrayView(req.get_header_value(kIdempotencyHeader)));
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         res.set_header(name.toStdString(), value.toStdString());
@@ -111,6 +152,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, RequestLog* log, const Http
         const QByteArray body = QJsonDocument(hello).toJson(QJsonDocument::Compact);
         res.set_content(body.constData(), static_cast<std::size_t>(body.size()), kJsonContentType);
     });
+    RouteWeb(s, settings.installer);
     s.Post(std::string("/datasnap/") + kServerClass + "/([^/]+)",
            [&dispatcher, log](const httplib::Request& req, httplib::Response& res) {
                Serve(dispatcher, log, req, res);

@@ -1,12 +1,14 @@
 #pragma once
 // The HTTP front (cpp-httplib): GET /datasnap/ answers who we are, POST
-// /datasnap/TServerMethods1/<Method> runs a remote call. Hardened for a
+// /datasnap/TServerMethods1/<Method> runs a remote call, and the web pages
+// of web/WebEndpoints.h are served beside them. Hardened for a
 // busy LAN: a pool of worker threads, TCP_NODELAY, long keep-alive with a
 // short idle timeout, read/write timeouts and a body size cap. Before
 // routing it refuses a POST without Content-Length (411), a body above the
 // cap (413) and any Content-Encoding on the request (415: a compressed body
 // could expand far beyond the cap). Replies are gzip-compressed only when the
 // client sends Accept-Encoding.
+#include <QString>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@ struct HttpSettings {
     int keepAliveMaxCount = 10000;
     int keepAliveTimeoutSeconds = 5;
     int ioTimeoutSeconds = 30;
+    QString installer; // the file served as /exe/TelvarTicaretSetup.exe; empty: none
 };
 
 class HttpServer final {

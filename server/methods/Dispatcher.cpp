@@ -3,53 +3,115 @@
 #include "ParamCheck.h"
 #include "ResultEncoding.h"
 #include "codec/TableCodec.h"
+#include "codec/Wire.h"
+#include "store/Database.h"
+#include "store/IdempotencyStore.h"
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace nervalo {
 
-void Dispatcher::handle(const char* method, Handler handler) {
+namespace {
+Reply FromError(const MethodSpec& method, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MethodError& e) {
+        return ErrorReply(e.status(), e.errorClass(), e.message());
+    } catch (const std::exception& e) {
+        return ErrorReply(500, QStringLiteral("EServerError"),
+                          QStringLiteral("%1 failed: %2")
+                              .arg(QLatin1String(method.name), QString::fromStdString(e.what())));
+    } catch (...) {
+        return ErrorReply(500, QStringLiteral("EServerError"),
+                          QStringLiteral("%1 failed unexpectedly").arg(QLatin1String(method.name)));
+    }
+}
+
+bool ValidKey(QByteArrayView key) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.:-]{1,128}$"));
+    return pattern.match(QString::fromLatin1(key.data(), key.size())).hasMatch();
+}
+} // namespace
+
+void Dispatcher::handle(const char* method, Handler handler, Effect effect) {
     const QString name = QLatin1String(method);
     if (!FindMethod(name))
         throw std::logic_error(std::string("no remote method ") + method + " in the catalogue");
     if (handlers_.contains(name))
         throw std::logic_error(std::string("remote method ") + method + " has a handler already");
-    handlers_.insert(name, std::move(handler));
+    handlers_.insert(name, Entry{std::move(handler), effect});
 }
 
-Reply Dispatcher::call(QStringView name, QByteArrayView body, QByteArrayView accept) const {
+Reply Dispatcher::run(const MethodSpec& method, const Entry* entry, const Args& args, bool binary) const {
+    try {
+        if (!entry)
+            throw MethodError(501, QStringLiteral("ENotImplemented"),
+                              QStringLiteral("%1 is not implemented yet").arg(QLatin1String(method.name)));
+        return EncodeResult(method, entry->handler(args), binary);
+    } catch (...) {
+        return FromError(method, std::current_exception());
+    }
+}
+
+Reply Dispatcher::runOnce(const MethodSpec& method, const Entry& entry, const Args& args, bool binary,
+                          QByteArrayView body, QByteArrayView key) const {
+    if (!ValidKey(key))
+        return ErrorReply(400, QStringLiteral("EMalformedRequest"),
+                          QStringLiteral("the Idempotency-Key must be 1 to 128 letters, digits or -_.:"));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(body);
+    const QByteArray digest = hash.result().toHex();
+    const QByteArray keyBytes = key.toByteArray();
+    try {
+        WriteTransaction tx;
+        if (const std::optional<StoredAnswer> stored = FindAnswer(keyBytes)) {
+            if (stored->method != method.name || stored->digest != digest)
+                throw Validation(QStringLiteral("the Idempotency-Key %1 was used for another request")
+                                     .arg(QString::fromLatin1(keyBytes)));
+            Reply replay;
+            replay.status = stored->status;
+            replay.contentType = stored->contentType;
+            replay.body = stored->body;
+            replay.headers.emplace_back("Idempotent-Replayed", "true");
+            return replay;
+        }
+        Reply reply = run(method, &entry, args, binary);
+        if (reply.status == 200)
+            StoreAnswer(keyBytes, {method.name, digest, reply.status, reply.contentType, reply.body},
+                        ToOleDate(QDateTime::currentDateTime()));
+        tx.commit();
+        return reply;
+    } catch (...) {
+        return FromError(method, std::current_exception());
+    }
+}
+
+Reply Dispatcher::call(QStringView name, QByteArrayView body, QByteArrayView accept,
+                       QByteArrayView idempotencyKey) const {
     const MethodSpec* method = FindMethod(name);
     if (!method)
         return ErrorReply(404, QStringLiteral("EMethodNotFound"),
                           QStringLiteral("there is no remote method %1").arg(name.toString()));
     QJsonValue params;
+    Reply reply;
     try {
         const QJsonArray array = ParseParams(body);
         params = array;
         const Args args = CheckParams(*method, array);
-        const auto handler = handlers_.constFind(name.toString());
-        if (handler == handlers_.cend())
-            throw MethodError(501, QStringLiteral("ENotImplemented"),
-                              QStringLiteral("%1 is not implemented yet").arg(QLatin1String(method->name)));
+        const auto entry = handlers_.constFind(name.toString());
+        const Entry* found = entry == handlers_.cend() ? nullptr : &*entry;
         const bool binary = QByteArrayView(accept).indexOf(QByteArrayView(kBinaryTableContentType)) >= 0;
-        Reply reply = EncodeResult(*method, (*handler)(args), binary);
-        reply.params = params;
-        return reply;
-    } catch (const MethodError& e) {
-        Reply reply = ErrorReply(e.status(), e.errorClass(), e.message());
-        reply.params = params;
-        return reply;
-    } catch (const std::exception& e) {
-        Reply reply = ErrorReply(500, QStringLiteral("EServerError"),
-                                 QStringLiteral("%1 failed: %2")
-                                     .arg(QLatin1String(method->name), QString::fromStdString(e.what())));
-        reply.params = params;
-        return reply;
+        if (found && found->effect == Effect::Writes && !idempotencyKey.isEmpty())
+            reply = runOnce(*method, *found, args, binary, body, idempotencyKey);
+        else
+            reply = run(*method, found, args, binary);
     } catch (...) {
-        Reply reply = ErrorReply(500, QStringLiteral("EServerError"),
-                                 QStringLiteral("%1 failed unexpectedly").arg(QLatin1String(method->name)));
-        reply.params = params;
-        return reply;
+        reply = FromError(*method, std::current_exception());
     }
+    reply.params = params;
+    return reply;
 }
 
 } // namespace nervalo

@@ -3,8 +3,17 @@
 // (letter case matters), checks the body and its parameters, calls the
 // registered handler and encodes its result. Methods without a handler
 // answer 501 ENotImplemented. Nothing a caller sends makes call() throw.
+//
+// A data-changing method called with an Idempotency-Key runs in one write
+// transaction with the key: the first call's successful answer is stored
+// under the key together with the change, and a call with the same key and
+// the same body answers that stored answer (header Idempotent-Replayed:
+// true) without running again. The same key with another method or body is
+// refused (422 EValidation); a key that is not 1…128 characters of letters,
+// digits and "-_.:" is refused (400 EMalformedRequest).
 #include "Args.h"
 #include "MethodResult.h"
+#include "catalogue/Catalogue.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -26,19 +35,33 @@ struct Reply {
     QJsonValue params; // the call's params array for the request log; null when the body was unreadable
 };
 
+enum class Effect { Reads, Writes };
+
 class Dispatcher final {
 public:
     // Registers the handler of `method`. Throws std::logic_error when the
     // catalogue has no such method or it has a handler already.
-    void handle(const char* method, Handler handler);
+    void handle(const char* method, Handler handler, Effect effect = Effect::Reads);
 
     // `accept` is the request's Accept header: when it names
     // application/x-nervalo-table, tables are sent in the binary encoding.
-    // Handlers may run on many threads at once.
-    Reply call(QStringView method, QByteArrayView body, QByteArrayView accept) const;
+    // `idempotencyKey` is the request's Idempotency-Key header (empty when
+    // none). Handlers may run on many threads at once.
+    Reply call(QStringView method, QByteArrayView body, QByteArrayView accept,
+               QByteArrayView idempotencyKey = {}) const;
+
+    bool implements(QStringView method) const { return handlers_.contains(method.toString()); }
 
 private:
-    QHash<QString, Handler> handlers_;
+    struct Entry {
+        Handler handler;
+        Effect effect = Effect::Reads;
+    };
+    Reply run(const MethodSpec& method, const Entry* entry, const Args& args, bool binary) const;
+    Reply runOnce(const MethodSpec& method, const Entry& entry, const Args& args, bool binary,
+                  QByteArrayView body, QByteArrayView key) const;
+
+    QHash<QString, Entry> handlers_;
 };
 
 } // namespace nervalo

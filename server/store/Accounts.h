@@ -1,7 +1,9 @@
 #pragma once
 // Users, their workstations and current accounts.
 #include "Pricing.h"
+#include "codec/Table.h"
 #include "records/baglanti.h"
+#include "records/mobilstok.h"
 #include <optional>
 
 namespace nervalo {
@@ -14,5 +16,28 @@ std::optional<TSonucBilgisi> FindLogin(const QString& workstation);
 
 // The four discount rates of current account `carino`; nullopt when unknown.
 std::optional<DiscountRates> AccountDiscounts(int carino);
+
+// Which current accounts a signed-in user sees: a manager (type 2) all of
+// them, a representative (type 1) those he looks after, a dealer (types 3
+// and 4) his own.
+struct AccountScope {
+    QString where; // an SQL condition on the alias c (cari)
+    QVariantList binds;
+};
+AccountScope ScopeOf(const TSonucBilgisi& login);
+
+// The customer list of the staff's customer selection, ordered by name:
+// every account in scope whose code, name, contact, district, city, special
+// code, tax number or telephone holds each folded word of `search` (all of
+// them for a blank search), or, with `stage` 1..7 instead, the accounts with
+// cart lines (1) or with orders in that stage (2..7).
+Table CustomerList(const AccountScope& scope, const QString& search, int stage = 0);
+
+// How many accounts in scope have cart lines.
+int AccountsWithCart(const AccountScope& scope);
+
+// The customer card of user `sirano`, or, when it is 0, of the user bound
+// to `workstation`; nullopt when there is no such user.
+std::optional<TMobilCariBilgisi> CustomerCard(int sirano, const QString& workstation);
 
 } // namespace nervalo

@@ -7,14 +7,13 @@ namespace nervalo {
 namespace {
 using CT = ColumnType;
 
-// The OLE day count 25569 is 1970-01-01, which strftime's 'unixepoch' needs.
 const ColumnDef kCartColumns[] = {
     {"SEC", CT::Int, "s.sec"},
     {"VERILISTARIHI", CT::DateTime, "s.verilistarihi"},
     {"SIRANO", CT::Int, "s.sirano"},
     {"SIPARISNO", CT::Int, "s.siparisno"},
     {"CARINO", CT::Int, "s.carino"},
-    {"TARIH", CT::Date, "CAST(s.verilistarihi AS INTEGER)"},
+    {"TARIH", CT::Date, "s.verilistarihi"},
     {"AKTAR", CT::Int, "0"},
     {"STOKNO", CT::Int, "s.stokno"},
     {"BARKOD", CT::Text, "s.barkod"},
@@ -36,7 +35,7 @@ const ColumnDef kCartColumns[] = {
     {"KUR", CT::Text, "s.kur"},
     {"KURTL", CT::Float, "s.kurtl"},
     {"VERENIDNO", CT::Int, "s.verenid"},
-    {"SAAT", CT::Text, "strftime('%H:%M', (s.verilistarihi - 25569.0) * 86400.0, 'unixepoch')"},
+    {"SAAT", CT::Text, "s.verilistarihi", Conv::Clock},
     {"TESLIMID", CT::Int, "0"},
     {"KARGOID", CT::Int, "0"},
     {"ACIKLAMA", CT::Text, "s.aciklama"},
@@ -79,16 +78,29 @@ void LogDeletion(const QString& where, const QVariantList& keys, const QString& 
 }
 } // namespace
 
+int NextCartLineNumber() {
+    // Order lines keep the number they had in the cart, so both count on.
+    return NextId("sepet", "(SELECT sirano FROM sepet UNION ALL SELECT sirano FROM siparissatir) AS t",
+                  "sirano");
+}
+
+std::optional<int> CartLineItem(int carino, int sirano) {
+    const QVariant item = RunScalar(
+        QStringLiteral("SELECT stokno FROM sepet WHERE carino = ? AND sirano = ?"), {carino, sirano});
+    return item.isValid() ? std::optional<int>(item.toInt()) : std::nullopt;
+}
+
 int InsertCartLine(const CartLineInput& line, double when) {
+    const int sirano = NextCartLineNumber();
     QVariantList binds = LineValues(line);
-    binds << line.carino << when;
-    const QSqlQuery q = Run(QStringLiteral(R"(
+    binds << line.carino << when << sirano;
+    Run(QStringLiteral(R"(
         INSERT INTO sepet (stokno, barkod, stokadi, miktar, birimfiyat, ind1, ind2, ind3, ind4,
                            netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar,
-                           kampanya, verenid, carino, verilistarihi)
-        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-                            binds);
-    return q.lastInsertId().toInt();
+                           kampanya, verenid, carino, verilistarihi, sirano)
+        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+        binds);
+    return sirano;
 }
 
 bool UpdateCartLine(int sirano, const CartLineInput& line) {
@@ -125,7 +137,7 @@ Table CartLines(int carino) {
     Table table;
     AddColumns(table, kCartColumns);
     table.addColumn(QStringLiteral("INDIRIMYAZI"), CT::Text);
-    static const int rate1 = table.indexOf(u"INDIRIMORANI1");
+    const int rate1 = table.indexOf(u"INDIRIMORANI1");
     const int text = table.columnCount() - 1;
 
     QSqlQuery q = Run(QStringLiteral(R"(SELECT %1 FROM sepet s
@@ -140,9 +152,7 @@ Table CartLines(int carino) {
         DiscountRates rates;
         for (int i = 0; i < 4; ++i)
             rates[i] = table.column(rate1 + i).doubleAt(row);
-        const QByteArray utf8 = DiscountText(rates).toUtf8();
-        table.column(text).appendBytes(
-            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        AppendText(table.column(text), DiscountText(rates));
     }
     return table;
 }

@@ -4,6 +4,7 @@
 #include "Pricing.h"
 #include "codec/Table.h"
 #include <QString>
+#include <optional>
 
 namespace nervalo {
 
@@ -19,6 +20,12 @@ struct CartLineInput {
     int verenid = 0;  // the user who wrote the line
     int kampanya = 0; // the item was added at its campaign terms
 };
+
+// A new cart line number (inside the caller's transaction).
+int NextCartLineNumber();
+
+// The item of line `sirano` of `carino`; nullopt when the account has no such line.
+std::optional<int> CartLineItem(int carino, int sirano);
 
 // Adds a line with amounts computed from quantity, price, rates and VAT,
 // unselected, dated `when` (a day count from 1899-12-30). Returns its SIRANO.

@@ -1,15 +1,25 @@
 #include "Database.h"
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace nervalo {
 
 namespace {
-QString g_file;
+struct Location {
+    Dialect dialect = Dialect::Sqlite;
+    QString file; // SQLite
+    QString host, user, password, database, schema;
+    int port = 5432;
+};
+Location g_location;
 
 // Removes the thread's connection when the thread ends.
 struct ThreadConnection final {
     QString name;
+    int depth = 0; // open WriteTransactions
     ~ThreadConnection() { close(); }
     void close() {
         if (name.isEmpty())
@@ -17,43 +27,106 @@ struct ThreadConnection final {
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
         name.clear();
+        depth = 0;
     }
 };
 thread_local ThreadConnection t_connection;
 
-void Pragma(QSqlDatabase& db, const char* statement) {
+void ExecOn(QSqlDatabase& db, const QString& statement) {
     QSqlQuery q(db);
-    if (!q.exec(QLatin1String(statement)))
-        throw StoreError(
-            QStringLiteral("%1: %2").arg(QLatin1String(statement), q.lastError().text()).toStdString());
+    if (!q.exec(statement))
+        throw StoreError(QStringLiteral("%1: %2").arg(statement, q.lastError().text()).toStdString());
 }
 
-QSqlDatabase Open(const QString& name) {
+[[noreturn]] void OpenFailed(QSqlDatabase& db, const QString& name) {
+    const QString error = db.lastError().text();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw StoreError(
+        QStringLiteral("cannot open database %1: %2").arg(DatabaseDescription(), error).toStdString());
+}
+
+QSqlDatabase OpenSqlite(const QString& name) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(g_file);
+    db.setDatabaseName(g_location.file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QString error = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw StoreError(QStringLiteral("cannot open database %1: %2").arg(g_file, error).toStdString());
-    }
-    Pragma(db, "PRAGMA foreign_keys = ON");
-    Pragma(db, "PRAGMA journal_mode = WAL");
-    Pragma(db, "PRAGMA synchronous = NORMAL");
+    if (!db.open())
+        OpenFailed(db, name);
+    ExecOn(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    ExecOn(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    ExecOn(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
     return db;
+}
+
+QSqlDatabase OpenPostgres(const QString& name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(g_location.host);
+    db.setPort(g_location.port);
+    db.setUserName(g_location.user);
+    db.setPassword(g_location.password);
+    db.setDatabaseName(g_location.database);
+    if (!db.open())
+        OpenFailed(db, name);
+    ExecOn(db, QStringLiteral("SET client_min_messages = warning"));
+    if (!g_location.schema.isEmpty()) {
+        ExecOn(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(g_location.schema));
+        ExecOn(db, QStringLiteral("SET search_path TO %1, public").arg(g_location.schema));
+    }
+    return db;
+}
+
+Location ParsePostgresUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    Location l;
+    l.dialect = Dialect::Postgres;
+    l.host = url.host();
+    l.port = url.port(5432);
+    l.user = url.userName();
+    l.password = url.password();
+    l.database = url.path().mid(1);
+    l.schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
+    static const QRegularExpression schemaName(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!url.isValid() || l.host.isEmpty() || l.database.isEmpty() || l.database.contains(QLatin1Char('/')))
+        throw StoreError(
+            "a PostgreSQL database is given as postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE");
+    if (!l.schema.isEmpty() && !schemaName.match(l.schema).hasMatch())
+        throw StoreError("the schema name may hold lower-case letters, digits and _ only");
+    return l;
 }
 } // namespace
 
-void SetDatabaseFile(const QString& path) {
-    g_file = path;
+void SetDatabase(const QString& location) {
+    if (location.startsWith(QLatin1String("postgresql://")) ||
+        location.startsWith(QLatin1String("postgres://"))) {
+        g_location = ParsePostgresUrl(location);
+        return;
+    }
+    g_location = Location();
+    g_location.file = location;
+}
+
+Dialect CurrentDialect() {
+    return g_location.dialect;
+}
+
+QString DatabaseDescription() {
+    if (g_location.dialect == Dialect::Sqlite)
+        return g_location.file;
+    return QStringLiteral("postgresql://%1@%2:%3/%4%5")
+        .arg(g_location.user, g_location.host)
+        .arg(g_location.port)
+        .arg(g_location.database,
+             g_location.schema.isEmpty() ? QString() : QStringLiteral("?schema=") + g_location.schema);
 }
 
 QSqlDatabase Connection() {
     if (t_connection.name.isEmpty()) {
         const QString name =
             QStringLiteral("nervalo-%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-        Open(name);
+        if (g_location.dialect == Dialect::Sqlite)
+            OpenSqlite(name);
+        else
+            OpenPostgres(name);
         t_connection.name = name;
     }
     return QSqlDatabase::database(t_connection.name, false);
@@ -66,6 +139,8 @@ void CloseThreadConnection() {
 QVariant Bindable(const QVariant& v) {
     if (v.typeId() == QMetaType::QString && v.toString().isNull())
         return QString(QLatin1String(""));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
     return v;
 }
 
@@ -82,25 +157,65 @@ QSqlQuery Run(const QString& sql, const QVariantList& binds) {
     return q;
 }
 
+void Exec(const QString& sql) {
+    QSqlDatabase db = Connection();
+    ExecOn(db, sql);
+}
+
 QVariant RunScalar(const QString& sql, const QVariantList& binds) {
     QSqlQuery q = Run(sql, binds);
     return q.next() ? q.value(0) : QVariant();
 }
 
-WriteTransaction::WriteTransaction() {
-    Run(QStringLiteral("BEGIN IMMEDIATE"));
+WriteTransaction::WriteTransaction() : depth_(t_connection.depth + 1) {
+    if (depth_ > 1) {
+        Exec(QStringLiteral("SAVEPOINT nested%1").arg(depth_));
+    } else if (g_location.dialect == Dialect::Sqlite) {
+        Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        Exec(QStringLiteral("BEGIN"));
+        try {
+            Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
+        } catch (...) {
+            QSqlQuery(Connection()).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+    t_connection.depth = depth_;
 }
 
 WriteTransaction::~WriteTransaction() {
     if (done_)
         return;
+    // Nothing more to do when even the rollback fails.
     QSqlQuery q(Connection());
-    q.exec(QStringLiteral("ROLLBACK")); // nothing more to do when even that fails
+    if (depth_ > 1) {
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT nested%1").arg(depth_));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT nested%1").arg(depth_));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    t_connection.depth = depth_ - 1;
 }
 
 void WriteTransaction::commit() {
-    Run(QStringLiteral("COMMIT"));
+    Exec(depth_ > 1 ? QStringLiteral("RELEASE SAVEPOINT nested%1").arg(depth_) : QStringLiteral("COMMIT"));
     done_ = true;
+    t_connection.depth = depth_ - 1;
+}
+
+int NextId(const char* name, const char* table, const char* column) {
+    const QString counter = QLatin1String(name);
+    QVariant next = RunScalar(
+        QStringLiteral("UPDATE sayac SET deger = deger + 1 WHERE ad = ? RETURNING deger"), {counter});
+    if (next.isValid())
+        return next.toInt();
+    next =
+        RunScalar(QStringLiteral("INSERT INTO sayac (ad, deger) SELECT ?, COALESCE(MAX(%1), 0) + 1 FROM %2 "
+                                 "RETURNING deger")
+                      .arg(QLatin1String(column), QLatin1String(table)),
+                  {counter});
+    return next.toInt();
 }
 
 } // namespace nervalo

@@ -1,8 +1,10 @@
 #pragma once
-// SQLite access through QtSql. A QSqlDatabase connection may only be used on
-// the thread that opened it, so every worker thread gets its own, named by
-// thread id and opened on first use: WAL journal, 5 s busy timeout, foreign
-// keys on. All statements are prepared with positional bindings.
+// Database access through QtSql, on SQLite (a file) or PostgreSQL (a URL).
+// A QSqlDatabase connection may only be used on the thread that opened it,
+// so every worker thread gets its own, named by thread id and opened on
+// first use. SQLite: WAL journal, 5 s busy timeout, foreign keys on.
+// PostgreSQL: an optional schema of its own (search_path). All statements
+// with values are prepared with positional bindings.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -18,8 +20,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The file every thread connects to. Call once, before the first Connection().
-void SetDatabaseFile(const QString& path);
+enum class Dialect { Sqlite, Postgres };
+
+// Where every thread connects to: a SQLite file path, or
+//   postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?schema=NAME]
+// (NAME: lower-case letters, digits and _; created when missing). Call once,
+// before the first Connection(). Throws StoreError for a malformed URL.
+void SetDatabase(const QString& location);
+
+Dialect CurrentDialect();
+
+// The location for messages, without a password.
+QString DatabaseDescription();
 
 // This thread's connection, opened on first use. Throws StoreError.
 QSqlDatabase Connection();
@@ -29,19 +41,28 @@ QSqlDatabase Connection();
 void CloseThreadConnection();
 
 // QtSql binds a null QString as SQL NULL; texts are never NULL here, so a
-// null QString becomes ''. Pass an invalid QVariant for NULL.
+// null QString becomes ''. A bool becomes 0 or 1. Pass an invalid QVariant
+// for NULL.
 QVariant Bindable(const QVariant& v);
 
 // Prepares and runs `sql` with `binds` in order; the query is positioned
 // before its first row. Throws StoreError with the statement's error text.
 QSqlQuery Run(const QString& sql, const QVariantList& binds = {});
 
+// Runs `sql` unprepared: DDL and transaction control, which PostgreSQL does
+// not prepare. Throws StoreError.
+void Exec(const QString& sql);
+
 // The single value of the first row of `sql` (invalid QVariant when no row).
 QVariant RunScalar(const QString& sql, const QVariantList& binds = {});
 
-// One write transaction. BEGIN IMMEDIATE takes the write lock up front, so
-// concurrent writers wait on the busy timeout instead of failing on a lock
-// upgrade. Rolls back on destruction unless commit() was called.
+// One write transaction. On SQLite BEGIN IMMEDIATE takes the write lock up
+// front, so concurrent writers wait on the busy timeout instead of failing
+// on a lock upgrade; on PostgreSQL a transaction-scoped advisory lock keyed
+// by the schema gives the same one-writer-at-a-time order. A transaction opened while another is
+// open on this thread nests as a savepoint: its commit() keeps its work for
+// the outer one, its rollback undoes only its own. Rolls back on
+// destruction unless commit() was called.
 class WriteTransaction final {
 public:
     WriteTransaction();
@@ -52,7 +73,14 @@ public:
     void commit();
 
 private:
+    int depth_; // 1 for the outermost
     bool done_ = false;
 };
+
+// The next number of the counter `name` (a table's key), inside the caller's
+// WriteTransaction. A counter starts above MAX(`column`) of `table` and
+// never hands out a number twice, even after rows were deleted. `table` and
+// `column` are code constants, never input.
+int NextId(const char* name, const char* table, const char* column);
 
 } // namespace nervalo

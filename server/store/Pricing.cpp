@@ -20,7 +20,7 @@ QString DiscountText(const DiscountRates& rates) {
     QStringList parts;
     for (const double rate : rates)
         if (rate != 0)
-            parts << QLatin1Char('%') + QString::number(rate, 'g', 10);
+            parts << QString::number(rate, 'g', 10);
     return parts.join(QLatin1Char('+'));
 }
 

@@ -15,7 +15,8 @@ double Round2(double value);
 // price × Π(1 − rate/100), rounded.
 double NetPrice(double price, const DiscountRates& rates);
 
-// "%10+%5": the non-zero rates joined by "+"; empty when there is none.
+// "10+5": the non-zero rates joined by "+"; empty when there is none. The
+// client writes it after its own "%" caption.
 QString DiscountText(const DiscountRates& rates);
 
 struct LineAmounts {

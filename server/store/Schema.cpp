@@ -1,5 +1,7 @@
 #include "Schema.h"
 #include "Database.h"
+#include <QRegularExpression>
+#include <QtGlobal>
 #include <array>
 
 namespace nervalo {
@@ -122,11 +124,265 @@ const char* const kVersion1[] = {
         zaman    REAL NOT NULL))",
 };
 
-struct Step {
-    const char* const* begin;
-    const char* const* end;
+// Version 2: orders and their lines, delivery kinds and carriers, invoices
+// with their lines (the stock movements), collections and card payments,
+// announcements, advertisements, banners, settings, item pictures, request
+// mails, idempotency keys and the counters behind new numbers. The
+// statement of an account is the view carihareket over invoices and
+// collections.
+const char* const kVersion2[] = {
+    "CREATE TABLE sayac (ad TEXT PRIMARY KEY, deger INTEGER NOT NULL)",
+    "CREATE INDEX stok_yeni ON stok(stokno) WHERE yeni = 1",
+    "CREATE INDEX stok_kampanya ON stok(stokno) WHERE kampanya = 1",
+    R"(CREATE TABLE teslimtur (
+        id   INTEGER PRIMARY KEY,
+        adi  TEXT NOT NULL,
+        sira INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE kargotur (
+        id   INTEGER PRIMARY KEY,
+        adi  TEXT NOT NULL,
+        sira INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE kargofirma (
+        sirano INTEGER PRIMARY KEY,
+        turid  INTEGER NOT NULL REFERENCES kargotur(id),
+        adi    TEXT NOT NULL,
+        uyari  TEXT NOT NULL DEFAULT ''))",
+    // durum: the stage, numbered as the staff's order lists are: 2 received,
+    // 3 approved, 4 seen, 5 partly prepared, 6 prepared, 7 dispatched.
+    R"(CREATE TABLE siparis (
+        idno         INTEGER PRIMARY KEY,
+        carino       INTEGER NOT NULL REFERENCES cari(carino),
+        tarih        REAL NOT NULL,
+        verenid      INTEGER NOT NULL DEFAULT 0,
+        teslimid     INTEGER NOT NULL REFERENCES teslimtur(id),
+        kargoturid   INTEGER NOT NULL REFERENCES kargotur(id),
+        kargofirmaid INTEGER NOT NULL REFERENCES kargofirma(sirano),
+        aciklama     TEXT NOT NULL DEFAULT '',
+        alannotu     TEXT NOT NULL DEFAULT '',
+        saticinotu   TEXT NOT NULL DEFAULT '',
+        durum        INTEGER NOT NULL DEFAULT 2 CHECK (durum BETWEEN 2 AND 7),
+        kur          TEXT NOT NULL DEFAULT 'TL',
+        kurtl        REAL NOT NULL DEFAULT 1))",
+    "CREATE INDEX siparis_carino ON siparis(carino, idno)",
+    "CREATE INDEX siparis_durum ON siparis(durum, carino)",
+    "CREATE INDEX siparis_tarih ON siparis(tarih)",
+    // A line keeps the number (sirano) it had in the cart; stokharno is the
+    // number of its stock movement. The open balance is miktar - teslimedilen;
+    // iptal keeps what was cancelled of it.
+    R"(CREATE TABLE siparissatir (
+        sirano        INTEGER PRIMARY KEY,
+        stokharno     INTEGER NOT NULL UNIQUE,
+        idno          INTEGER NOT NULL REFERENCES siparis(idno),
+        stokno        INTEGER NOT NULL REFERENCES stok(stokno),
+        barkod        TEXT NOT NULL,
+        stokadi       TEXT NOT NULL,
+        miktar        INTEGER NOT NULL CHECK (miktar >= 0),
+        teslimedilen  INTEGER NOT NULL DEFAULT 0 CHECK (teslimedilen >= 0),
+        iptal         INTEGER NOT NULL DEFAULT 0,
+        birimfiyat    REAL NOT NULL,
+        ilkfiyat      REAL NOT NULL,
+        ind1 REAL NOT NULL, ind2 REAL NOT NULL, ind3 REAL NOT NULL, ind4 REAL NOT NULL,
+        netbirimfiyat REAL NOT NULL,
+        kdv           REAL NOT NULL,
+        tutar         REAL NOT NULL,
+        indirimtutar  REAL NOT NULL,
+        vergitutari   REAL NOT NULL,
+        nettutar      REAL NOT NULL,
+        kampanya      INTEGER NOT NULL DEFAULT 0,
+        verenid       INTEGER NOT NULL DEFAULT 0,
+        verilistarihi REAL NOT NULL,
+        aciklama      TEXT NOT NULL DEFAULT '',
+        kur           TEXT NOT NULL DEFAULT 'TL',
+        kurtl         REAL NOT NULL DEFAULT 1,
+        CHECK (teslimedilen <= miktar)))",
+    "CREATE INDEX siparissatir_idno ON siparissatir(idno, sirano)",
+    "CREATE INDEX siparissatir_stokno ON siparissatir(stokno)",
+    // alacak 1: a return invoice (credit); 0: a sales invoice (debit). The
+    // totals are those of the lines, fixed when the invoice is written.
+    R"(CREATE TABLE fatura (
+        idno          INTEGER PRIMARY KEY,
+        carino        INTEGER NOT NULL REFERENCES cari(carino),
+        evrakseri     TEXT NOT NULL,
+        evraksira     INTEGER NOT NULL,
+        tarih         REAL NOT NULL,
+        tip           TEXT NOT NULL,
+        alacak        INTEGER NOT NULL DEFAULT 0 CHECK (alacak IN (0, 1)),
+        saticino      INTEGER REFERENCES temsilci(saticino),
+        vade          INTEGER NOT NULL DEFAULT 0,
+        siparisidno   INTEGER REFERENCES siparis(idno),
+        irsaliyeno    TEXT NOT NULL DEFAULT '',
+        aciklama      TEXT NOT NULL DEFAULT '',
+        toplam        REAL NOT NULL DEFAULT 0,
+        toplamindirim REAL NOT NULL DEFAULT 0,
+        matrah        REAL NOT NULL DEFAULT 0,
+        kdvtutar      REAL NOT NULL DEFAULT 0,
+        kdvdahil      REAL NOT NULL DEFAULT 0,
+        UNIQUE (evrakseri, evraksira)))",
+    "CREATE INDEX fatura_carino ON fatura(carino, tarih)",
+    R"(CREATE TABLE stokhar (
+        no            INTEGER PRIMARY KEY,
+        faturaidno    INTEGER NOT NULL REFERENCES fatura(idno),
+        stokno        INTEGER NOT NULL REFERENCES stok(stokno),
+        siparissatir  INTEGER REFERENCES siparissatir(sirano),
+        miktar        REAL NOT NULL,
+        birimfiyat    REAL NOT NULL,
+        ind1 REAL NOT NULL DEFAULT 0, ind2 REAL NOT NULL DEFAULT 0,
+        ind3 REAL NOT NULL DEFAULT 0, ind4 REAL NOT NULL DEFAULT 0,
+        kdv           REAL NOT NULL,
+        tutar         REAL NOT NULL,
+        indirim       REAL NOT NULL,
+        masraf        REAL NOT NULL DEFAULT 0,
+        netbirimfiyat REAL NOT NULL,
+        nettutar      REAL NOT NULL,
+        vergi         REAL NOT NULL,
+        aciklama      TEXT NOT NULL DEFAULT ''))",
+    "CREATE INDEX stokhar_fatura ON stokhar(faturaidno, no)",
+    "CREATE INDEX stokhar_stokno ON stokhar(stokno)",
+    R"(CREATE TABLE sanalpos (
+        sirano    INTEGER PRIMARY KEY,
+        carino    INTEGER NOT NULL REFERENCES cari(carino),
+        tarih     REAL NOT NULL,
+        tutar     REAL NOT NULL CHECK (tutar > 0),
+        kartsahibi TEXT NOT NULL,
+        kartno    TEXT NOT NULL,
+        banka     TEXT NOT NULL,
+        taksit    INTEGER NOT NULL DEFAULT 1,
+        onaykodu  TEXT NOT NULL))",
+    R"(CREATE TABLE tahsilat (
+        idno       INTEGER PRIMARY KEY,
+        carino     INTEGER NOT NULL REFERENCES cari(carino),
+        evrakno    TEXT NOT NULL UNIQUE,
+        tarih      REAL NOT NULL,
+        tur        TEXT NOT NULL CHECK (tur IN ('Tahsilat', 'Tediye')),
+        cins       TEXT NOT NULL,
+        vade       REAL NOT NULL,
+        tutar      REAL NOT NULL CHECK (tutar > 0),
+        aciklama   TEXT NOT NULL DEFAULT '',
+        ref        TEXT NOT NULL DEFAULT '',
+        sanalposno INTEGER REFERENCES sanalpos(sirano),
+        kur        TEXT NOT NULL DEFAULT 'TL',
+        kurtl      REAL NOT NULL DEFAULT 1))",
+    "CREATE INDEX tahsilat_carino ON tahsilat(carino, tarih)",
+    R"(CREATE VIEW carihareket AS
+        SELECT carino, tarih, tip AS turadi, evrakseri || evraksira AS evrak,
+               CASE WHEN alacak = 0 THEN kdvdahil ELSE 0 END AS borc,
+               CASE WHEN alacak = 1 THEN kdvdahil ELSE 0 END AS alacak,
+               'TL' AS kur, idno, aciklama, vade AS vadegun, 1 AS sira
+        FROM fatura
+        UNION ALL
+        SELECT carino, tarih, tur, evrakno,
+               CASE WHEN tur = 'Tediye' THEN tutar ELSE 0 END,
+               CASE WHEN tur = 'Tahsilat' THEN tutar ELSE 0 END,
+               kur, idno, aciklama, 0, 2
+        FROM tahsilat)",
+    // tur 1: an announcement screen; 2: an opening advertisement.
+    R"(CREATE TABLE duyuru (
+        sirano INTEGER PRIMARY KEY,
+        tur    INTEGER NOT NULL CHECK (tur IN (1, 2)),
+        sira   INTEGER NOT NULL DEFAULT 0,
+        baslik TEXT NOT NULL DEFAULT '',
+        arama  TEXT NOT NULL DEFAULT '',
+        resim  BLOB,
+        aktif  INTEGER NOT NULL DEFAULT 1 CHECK (aktif IN (0, 1))))",
+    // yer 1: header (GIF), 2: upper (GIF), 3: lower (BMP).
+    R"(CREATE TABLE banner (
+        yer   INTEGER PRIMARY KEY CHECK (yer BETWEEN 1 AND 3),
+        resim BLOB NOT NULL))",
+    "CREATE TABLE ayar (anahtar TEXT PRIMARY KEY, deger TEXT NOT NULL)",
+    R"(CREATE TABLE stokresim (
+        stokno INTEGER PRIMARY KEY REFERENCES stok(stokno),
+        tur    TEXT NOT NULL,
+        resim  BLOB NOT NULL))",
+    // The outbox of request mails: what the dealers asked for, until the
+    // distributor's mail process takes it.
+    R"(CREATE TABLE istek (
+        sirano       INTEGER PRIMARY KEY,
+        zaman        REAL NOT NULL,
+        kaynak       TEXT NOT NULL,
+        bilgisayarid TEXT NOT NULL,
+        baslik       TEXT NOT NULL,
+        firmaadi TEXT NOT NULL, adres1 TEXT NOT NULL, adres2 TEXT NOT NULL,
+        ilce TEXT NOT NULL, sehir TEXT NOT NULL, telefon TEXT NOT NULL, fax TEXT NOT NULL,
+        vd TEXT NOT NULL, vn TEXT NOT NULL, yetkili TEXT NOT NULL,
+        kullaniciadi TEXT NOT NULL, sifre TEXT NOT NULL, mail TEXT NOT NULL,
+        kargoambar TEXT NOT NULL, konu TEXT NOT NULL,
+        carino       INTEGER NOT NULL DEFAULT 0,
+        gonderildi   INTEGER NOT NULL DEFAULT 0))",
+    // The answers of data-changing calls by their Idempotency-Key.
+    R"(CREATE TABLE istekanahtar (
+        anahtar    TEXT PRIMARY KEY,
+        metod      TEXT NOT NULL,
+        ozet       TEXT NOT NULL,
+        durum      INTEGER NOT NULL,
+        icerikturu TEXT NOT NULL,
+        govde      BLOB NOT NULL,
+        zaman      REAL NOT NULL))",
+    "CREATE INDEX istekanahtar_zaman ON istekanahtar(zaman)",
 };
-const std::array<Step, 1> kSteps{{{std::begin(kVersion1), std::end(kVersion1)}}};
+
+// The search index of the catalogue, one per database kind: trigrams of the
+// folded search text, so that a part of a code or name is found without
+// reading every item.
+const char* const kVersion2Sqlite[] = {
+    "CREATE VIRTUAL TABLE stok_ara USING fts5(arama, content='stok', content_rowid='stokno', "
+    "tokenize='trigram')",
+    "CREATE TRIGGER stok_ara_ekle AFTER INSERT ON stok BEGIN "
+    "INSERT INTO stok_ara (rowid, arama) VALUES (new.stokno, new.arama); END",
+    "CREATE TRIGGER stok_ara_sil AFTER DELETE ON stok BEGIN "
+    "INSERT INTO stok_ara (stok_ara, rowid, arama) VALUES ('delete', old.stokno, old.arama); END",
+    "CREATE TRIGGER stok_ara_degis AFTER UPDATE OF arama ON stok BEGIN "
+    "INSERT INTO stok_ara (stok_ara, rowid, arama) VALUES ('delete', old.stokno, old.arama); "
+    "INSERT INTO stok_ara (rowid, arama) VALUES (new.stokno, new.arama); END",
+    "INSERT INTO stok_ara (stok_ara) VALUES ('rebuild')",
+};
+const char* const kVersion2Postgres[] = {
+    "CREATE EXTENSION IF NOT EXISTS pg_trgm WITH SCHEMA public",
+    "CREATE INDEX stok_arama_trgm ON stok USING gin (arama public.gin_trgm_ops)",
+};
+
+struct Statements {
+    const char* const* begin = nullptr;
+    const char* const* end = nullptr;
+};
+struct Step {
+    Statements common, sqlite, postgres;
+};
+const std::array<Step, 2> kSteps{{
+    {{std::begin(kVersion1), std::end(kVersion1)}, {}, {}},
+    {{std::begin(kVersion2), std::end(kVersion2)},
+     {std::begin(kVersion2Sqlite), std::end(kVersion2Sqlite)},
+     {std::begin(kVersion2Postgres), std::end(kVersion2Postgres)}},
+}};
+
+// The schema is written for SQLite; PostgreSQL spells three types otherwise.
+QString ForDialect(const char* statement) {
+    QString sql = QString::fromUtf8(statement);
+    if (CurrentDialect() == Dialect::Postgres) {
+        static const QRegularExpression real(QStringLiteral("\\bREAL\\b"));
+        static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"));
+        sql.replace(QLatin1String("PRIMARY KEY AUTOINCREMENT"), QLatin1String("PRIMARY KEY"))
+            .replace(real, QStringLiteral("DOUBLE PRECISION"))
+            .replace(blob, QStringLiteral("BYTEA"));
+    }
+    return sql;
+}
+
+void RunAll(const Statements& s) {
+    for (auto p = s.begin; p != s.end; ++p)
+        Exec(ForDialect(*p));
+}
+
+// The trigram index needs the pg_trgm extension, which a role without the
+// right to create it may not get: the search then works without the index.
+void RunOptional(const Statements& s) {
+    try {
+        WriteTransaction savepoint;
+        RunAll(s);
+        savepoint.commit();
+    } catch (const StoreError& e) {
+        qWarning("nervalo-server: the stock search runs without its index: %s", e.what());
+    }
+}
 } // namespace
 
 int CurrentSchemaVersion() {
@@ -135,7 +391,7 @@ int CurrentSchemaVersion() {
 
 void EnsureSchema() {
     WriteTransaction tx;
-    Run(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
     const QVariant stored = RunScalar(QStringLiteral("SELECT MAX(version) FROM schema_version"));
     const int version = stored.isNull() ? 0 : stored.toInt();
     if (version > CurrentSchemaVersion())
@@ -144,8 +400,11 @@ void EnsureSchema() {
                              .arg(CurrentSchemaVersion())
                              .toStdString());
     for (int v = version; v < CurrentSchemaVersion(); ++v) {
-        for (auto s = kSteps[v].begin; s != kSteps[v].end; ++s)
-            Run(QString::fromUtf8(*s));
+        RunAll(kSteps[v].common);
+        if (CurrentDialect() == Dialect::Sqlite)
+            RunAll(kSteps[v].sqlite);
+        else
+            RunOptional(kSteps[v].postgres);
         Run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {v + 1});
     }
     tx.commit();

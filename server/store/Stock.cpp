@@ -7,45 +7,43 @@ namespace nervalo {
 namespace {
 using CT = ColumnType;
 
+// FIYAT comes last: AppendPrices reads it from there.
 const ColumnDef kItemColumns[] = {
-    {"STOK_STOKNO", CT::Int, "stokno"},
-    {"BARKOD", CT::Text, "barkod"},
-    {"ADI", CT::Text, "adi"},
-    {"DIGERADI", CT::Text, "digeradi"},
-    {"OEM1", CT::Text, "oem1"},
-    {"OEM2", CT::Text, "oem2"},
-    {"OEM3", CT::Text, "oem3"},
-    {"OEM4", CT::Text, "oem4"},
-    {"OEMNO", CT::Text, "oemno"},
-    {"FINISHKOD", CT::Text, "finishkod"},
-    {"URETICIKODU", CT::Text, "ureticikodu"},
-    {"BARKOD_BARKODNO", CT::Text, "barkodno"},
-    {"DPKOD", CT::Text, "dpkod"},
-    {"PKOD", CT::Text, "pkod"},
-    {"BIRIM", CT::Text, "birim"},
-    {"MARKA", CT::Text, "marka"},
-    {"MODEL", CT::Text, "model"},
-    {"ANAGRUP", CT::Text, "anagrup"},
-    {"OZELKOD", CT::Text, "ozelkod"},
-    {"DURUM", CT::Int, "durum"},
-    {"RESIM", CT::Int, "resim"},
-    {"Y", CT::Int, "yeni"},
-    {"K", CT::Int, "kampanya"},
-    {"KALAN", CT::Float, "kalan"},
-    {"ALINANSIPARIS", CT::Float, "alinansiparis"},
-    {"VERILENSIPARIS", CT::Float, "verilensiparis"},
-    {"KDV", CT::Int, "kdv"},
-    {"FIYAT", CT::Float, "listefiyat"},
-    {"LISTEFIYAT1", CT::Float, "listefiyat"},
-    {"KAMPFIYAT", CT::Float, "kampfiyat"},
+    {"STOK_STOKNO", CT::Int, "s.stokno"},
+    {"BARKOD", CT::Text, "s.barkod"},
+    {"ADI", CT::Text, "s.adi"},
+    {"DIGERADI", CT::Text, "s.digeradi"},
+    {"OEM1", CT::Text, "s.oem1"},
+    {"OEM2", CT::Text, "s.oem2"},
+    {"OEM3", CT::Text, "s.oem3"},
+    {"OEM4", CT::Text, "s.oem4"},
+    {"OEMNO", CT::Text, "s.oemno"},
+    {"FINISHKOD", CT::Text, "s.finishkod"},
+    {"URETICIKODU", CT::Text, "s.ureticikodu"},
+    {"BARKOD_BARKODNO", CT::Text, "s.barkodno"},
+    {"DPKOD", CT::Text, "s.dpkod"},
+    {"PKOD", CT::Text, "s.pkod"},
+    {"BIRIM", CT::Text, "s.birim"},
+    {"MARKA", CT::Text, "s.marka"},
+    {"MODEL", CT::Text, "s.model"},
+    {"ANAGRUP", CT::Text, "s.anagrup"},
+    {"OZELKOD", CT::Text, "s.ozelkod"},
+    {"DURUM", CT::Int, "s.durum"},
+    {"RESIM", CT::Int, "s.resim"},
+    {"Y", CT::Int, "s.yeni"},
+    {"K", CT::Int, "s.kampanya"},
+    {"KALAN", CT::Float, "s.kalan"},
+    {"ALINANSIPARIS", CT::Float, "s.alinansiparis"},
+    {"VERILENSIPARIS", CT::Float, "s.verilensiparis"},
+    {"KDV", CT::Int, "s.kdv"},
+    {"FIYAT", CT::Float,
+     "CASE WHEN s.kampanya = 1 AND s.kampfiyat > 0 THEN s.kampfiyat ELSE s.listefiyat END"},
+    {"LISTEFIYAT1", CT::Float, "s.listefiyat"},
+    {"KAMPFIYAT", CT::Float, "s.kampfiyat"},
 };
-
-int ColumnIndex(const char* name) {
-    for (int i = 0; i < static_cast<int>(std::size(kItemColumns)); ++i)
-        if (qstrcmp(kItemColumns[i].name, name) == 0)
-            return i;
-    return -1;
-}
+constexpr int kFiyat = 27;
+constexpr int kListe = 28;
+constexpr int kKdv = 26;
 
 // LIKE treats % and _ as wildcards; a searched code may contain both.
 QString LikePattern(const QString& word) {
@@ -56,51 +54,116 @@ QString LikePattern(const QString& word) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-// IND1..IND4, INDIRIMYAZI, NETFIYAT and KDVDAHIL of one row, from columns
-// `first` on; the list price and VAT rate are already in the row.
-void AppendPrices(Table& table, int first, int row, const DiscountRates& rates) {
-    static const int fiyat = ColumnIndex("FIYAT");
-    static const int kdv = ColumnIndex("KDV");
-    for (int i = 0; i < 4; ++i)
-        table.column(first + i).appendDouble(rates[i]);
-    const QByteArray text = DiscountText(rates).toUtf8();
-    table.column(first + 4).appendBytes(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    const double net = NetPrice(table.column(fiyat).doubleAt(row), rates);
-    table.column(first + 5).appendDouble(net);
-    table.column(first + 6).appendDouble(Round2(net * (1.0 + table.column(kdv).intAt(row) / 100.0)));
+// Each word as a phrase of the trigram index; the index needs three letters.
+QString MatchExpression(const QStringList& words) {
+    QStringList phrases;
+    for (const QString& w : words)
+        if (w.size() >= 3)
+            phrases << QLatin1Char('"') + QString(w).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                           QLatin1Char('"');
+    return phrases.join(QLatin1String(" AND "));
 }
-} // namespace
 
-Table SearchStock(const QStringList& foldedWords, const DiscountRates& rates, int limit) {
-    QString sql = QStringLiteral("SELECT %1 FROM stok WHERE 1 = 1").arg(SelectList(kItemColumns));
-    QVariantList binds;
-    for (const QString& word : foldedWords) {
-        sql += QStringLiteral(" AND arama LIKE ? ESCAPE '\\'");
-        binds << LikePattern(word);
-    }
-    sql += QStringLiteral(" ORDER BY barkod, stokno LIMIT ?");
-    binds << limit;
-
+Table EmptyItemTable(ItemList list) {
     Table table;
     AddColumns(table, kItemColumns);
-    const int first = table.columnCount();
     for (const char* name : {"IND1", "IND2", "IND3", "IND4"})
         table.addColumn(QLatin1String(name), CT::Float);
     table.addColumn(QStringLiteral("INDIRIMYAZI"), CT::Text);
     table.addColumn(QStringLiteral("NETFIYAT"), CT::Float);
     table.addColumn(QStringLiteral("KDVDAHIL"), CT::Float);
+    if (list != ItemList::Search)
+        table.addColumn(QStringLiteral("INDIRIM"), CT::Float);
+    if (list == ItemList::Campaign)
+        table.addColumn(QStringLiteral("ESKIFIYAT"), CT::Float);
+    return table;
+}
 
+// The columns after the item's own for one row.
+void AppendPrices(Table& table, ItemList list, int row, const DiscountRates& rates) {
+    int c = static_cast<int>(std::size(kItemColumns));
+    for (const double rate : rates)
+        table.column(c++).appendDouble(rate);
+    AppendText(table.column(c++), DiscountText(rates));
+    const double price = table.column(kFiyat).doubleAt(row);
+    const double net = NetPrice(price, rates);
+    table.column(c++).appendDouble(net);
+    table.column(c++).appendDouble(Round2(net * (1.0 + table.column(kKdv).intAt(row) / 100.0)));
+    if (list == ItemList::Search)
+        return;
+    const double list_price = table.column(kListe).doubleAt(row);
+    table.column(c++).appendDouble(list_price > 0 ? Round2((1.0 - net / list_price) * 100.0) : 0.0);
+    if (list == ItemList::Campaign)
+        table.column(c).appendDouble(list_price);
+}
+
+Table Fill(ItemList list, const QString& sql, const QVariantList& binds, const DiscountRates& rates) {
+    Table table = EmptyItemTable(list);
     QSqlQuery q = Run(sql, binds);
     for (int row = 0; q.next(); ++row) {
         AppendRow(table, 0, q, kItemColumns);
-        AppendPrices(table, first, row, rates);
+        AppendPrices(table, list, row, rates);
     }
     return table;
+}
+} // namespace
+
+Table SearchStock(const QStringList& foldedWords, const DiscountRates& rates, int limit) {
+    QString sql = QStringLiteral("SELECT %1 FROM ").arg(SelectList(kItemColumns));
+    QVariantList binds;
+    const QString match = CurrentDialect() == Dialect::Sqlite ? MatchExpression(foldedWords) : QString();
+    if (match.isEmpty()) {
+        sql += QStringLiteral("stok s WHERE 1 = 1");
+    } else {
+        sql += QStringLiteral("stok_ara f JOIN stok s ON s.stokno = f.rowid WHERE stok_ara MATCH ?");
+        binds << match;
+    }
+    for (const QString& word : foldedWords) {
+        if (!match.isEmpty() && word.size() >= 3)
+            continue;
+        sql += QStringLiteral(" AND s.arama LIKE ? ESCAPE '\\'");
+        binds << LikePattern(word);
+    }
+    sql += match.isEmpty() ? QStringLiteral(" ORDER BY s.stokno LIMIT ?")
+                           : QStringLiteral(" ORDER BY f.rowid LIMIT ?");
+    binds << limit;
+    return Fill(ItemList::Search, sql, binds, rates);
+}
+
+Table ListItems(ItemList list, const DiscountRates& rates, int limit) {
+    const QString where = list == ItemList::Campaign ? QStringLiteral("s.kampanya = 1 AND s.kampfiyat > 0")
+                                                     : QStringLiteral("s.yeni = 1");
+    return Fill(list,
+                QStringLiteral("SELECT %1 FROM stok s WHERE %2 ORDER BY s.stokno LIMIT ?")
+                    .arg(SelectList(kItemColumns), where),
+                {limit}, rates);
 }
 
 bool StockExists(int stokno) {
     return RunScalar(QStringLiteral("SELECT 1 FROM stok WHERE stokno = ?"), {stokno}).isValid();
+}
+
+std::optional<ItemTerms> FindItem(int stokno) {
+    QSqlQuery q =
+        Run(QStringLiteral("SELECT barkod, adi, kdv, listefiyat, kampfiyat, kampanya FROM stok WHERE "
+                           "stokno = ?"),
+            {stokno});
+    if (!q.next())
+        return std::nullopt;
+    ItemTerms t;
+    t.barkod = q.value(0).toString();
+    t.adi = q.value(1).toString();
+    t.kdv = q.value(2).toDouble();
+    t.kampanya = q.value(5).toInt() == 1 && q.value(4).toDouble() > 0;
+    t.fiyat = t.kampanya ? q.value(4).toDouble() : q.value(3).toDouble();
+    return t;
+}
+
+std::optional<Picture> ItemPicture(int stokno) {
+    QSqlQuery q = Run(QStringLiteral("SELECT tur, resim FROM stokresim WHERE stokno = ?"), {stokno});
+    if (!q.next())
+        return std::nullopt;
+    return Picture{q.value(0).toString().toLatin1(), q.value(1).toByteArray()};
 }
 
 } // namespace nervalo

@@ -7,10 +7,18 @@
 
 namespace nervalo {
 
+// How a value read from SQL becomes the cell. Kept out of SQL because the
+// two database kinds have no date functions in common.
+enum class Conv {
+    None,
+    Clock, // a day count (Double) → its time of day as "HH:MM" text
+};
+
 struct ColumnDef {
     const char* name; // wire column name, e.g. "STOK_STOKNO"
     ColumnType type;
     const char* expr; // SQL expression in the SELECT list
+    Conv conv = Conv::None;
 };
 
 // "expr, expr, …" for the SELECT list, in the order of `defs`.
@@ -20,7 +28,15 @@ QString SelectList(std::span<const ColumnDef> defs);
 void AddColumns(Table& table, std::span<const ColumnDef> defs);
 
 // Appends the current row of `q` to the columns first..first+defs.size() of
-// `table`; SQL NULL becomes a null cell.
+// `table`; SQL NULL becomes a null cell,
+// a Date column keeps whole days only.
 void AppendRow(Table& table, int first, const QSqlQuery& q, std::span<const ColumnDef> defs);
+
+// A table with `defs` as columns and every row of `q` (which selects
+// SelectList(defs)).
+Table QueryTable(QSqlQuery& q, std::span<const ColumnDef> defs);
+
+// Appends text to a Text or Memo column.
+void AppendText(Column& column, const QString& text);
 
 } // namespace nervalo

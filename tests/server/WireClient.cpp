@@ -64,14 +64,35 @@ WireReply Call(int port, const QString& method, const QJsonArray& params, const 
                                   QList<QByteArray>{"Content-Type: application/json"} + headers, body));
 }
 
-QJsonObject LoginFor(int carino) {
+QJsonObject SignIn(int port, const QString& workstation, int carino) {
+    QJsonObject record = Call(port, QStringLiteral("BuyukGetir"), {workstation}).result().toObject();
+    if (carino != 0) {
+        QJsonObject fields = record.value(QStringLiteral("fields")).toObject();
+        fields.insert(QStringLiteral("FCARINO"), carino);
+        record.insert(QStringLiteral("fields"), fields);
+    }
+    return record;
+}
+
+QJsonValue Result(int port, const QString& method, const QJsonArray& params,
+                  const QList<QByteArray>& headers) {
+    const WireReply reply = Call(port, method, params, headers);
+    [&] {
+        QVERIFY2(reply.status == 200,
+                 qPrintable(method + QLatin1String(": ") + QString::fromUtf8(reply.body)));
+    }();
+    return reply.status == 200 ? reply.result() : QJsonValue();
+}
+
+QJsonObject LoginFor(int carino, int type) {
     TSonucBilgisi login;
     login.SetBILGISAYARID(QStringLiteral("DEMO-BAYI"));
     login.SetADI(QStringLiteral("BAYI"));
     login.SetSIFRE(QStringLiteral("1234"));
     login.SetSirano(1);
     login.SetCARINO(carino);
-    login.SetMusteriTipi(3);
+    login.SetMusteriTipi(type);
+    login.SetSaticiNo(1);
     login.SetAKTIF(1);
     login.SetVarmi(true);
     return Marshal(login);

@@ -33,8 +33,19 @@ WireReply Send(int port, const QByteArray& request);
 WireReply Call(int port, const QString& method, const QJsonArray& params,
                const QList<QByteArray>& headers = {});
 
-// A marshalled login record of demo user BAYI acting for account `carino`.
-QJsonObject LoginFor(int carino);
+// A marshalled login record of demo user BAYI acting for account `carino`,
+// with user type `type` (3: a dealer; 1 and 2: staff, who may set prices).
+QJsonObject LoginFor(int carino, int type = 3);
+
+// The login record the server answers for `workstation` (BuyukGetir),
+// with CARINO replaced by `carino` unless it is 0, as the staff's customer
+// selection does.
+QJsonObject SignIn(int port, const QString& workstation, int carino = 0);
+
+// The "result" of a successful call; fails the current test (and answers
+// null) on any other status.
+QJsonValue Result(int port, const QString& method, const QJsonArray& params,
+                  const QList<QByteArray>& headers = {});
 
 // The rows of a JSON table as objects keyed by column name.
 QList<QJsonObject> TableRows(const QJsonValue& table);

@@ -13,9 +13,11 @@ double Round2(double v) {
     return std::round(v * 100.0) / 100.0;
 }
 
+// A cart line written by a representative (user type 1), whose price and
+// rates the server keeps.
 QJsonArray CartLine(int carino, int stokno, double miktar, double fiyat, double ind1, int tenth,
                     double ind2 = 0, double ind3 = 0, double ind4 = 0, double kdv = 20) {
-    return {LoginFor(carino),
+    return {LoginFor(carino, 1),
             carino,
             stokno,
             "CODE",
@@ -36,7 +38,11 @@ class ServerMethodsTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(server_.start()); }
+    void initTestCase() {
+        if (!TestServer::unavailableReason().isEmpty())
+            QSKIP(qPrintable(TestServer::unavailableReason()));
+        QVERIFY(server_.start());
+    }
 
     void signInRecordOfWorkstation_data() {
         QTest::addColumn<QString>("workstation");
@@ -105,14 +111,14 @@ private slots:
         QCOMPARE(reply.status, 200);
         const QList<QJsonObject> rows = TableRows(reply.result());
         QVERIFY(!rows.isEmpty());
-        QVERIFY(rows.size() <= 1000);
-        QString previous;
+        QVERIFY(rows.size() <= 500);
+        int previous = 0;
         for (const QJsonObject& row : rows) {
             for (const QString& word : inName)
                 QVERIFY2(row.value("ADI").toString().contains(word), qPrintable(row.value("ADI").toString()));
-            const QString code = row.value("BARKOD").toString();
-            QVERIFY2(previous <= code, "rows are ordered by code");
-            previous = code;
+            const int item = row.value("STOK_STOKNO").toInt();
+            QVERIFY2(previous < item, "rows are in catalogue order");
+            previous = item;
         }
     }
 
@@ -133,7 +139,7 @@ private slots:
         for (const QJsonObject& row : TableRows(reply.result())) {
             QCOMPARE(row.value("IND1").toDouble(), 10.0);
             QCOMPARE(row.value("IND2").toDouble(), 5.0);
-            QCOMPARE(row.value("INDIRIMYAZI").toString(), QStringLiteral("%10+%5"));
+            QCOMPARE(row.value("INDIRIMYAZI").toString(), QStringLiteral("10+5"));
             const double net = Round2(row.value("FIYAT").toDouble() * 0.9 * 0.95);
             QCOMPARE(row.value("NETFIYAT").toDouble(), net);
             QCOMPARE(row.value("KDVDAHIL").toDouble(), Round2(net * (1 + row.value("KDV").toInt() / 100.0)));
@@ -212,7 +218,7 @@ private slots:
         QCOMPARE(line.value("NETTUTAR").toDouble(), 256.5);
         QCOMPARE(line.value("INDIRIMTUTAR").toDouble(), 43.5);
         QCOMPARE(line.value("VERGITUTARI").toDouble(), 51.3);
-        QCOMPARE(line.value("INDIRIMYAZI").toString(), QStringLiteral("%10+%5"));
+        QCOMPARE(line.value("INDIRIMYAZI").toString(), QStringLiteral("10+5"));
         QCOMPARE(line.value("VEREN").toString(), QStringLiteral("BAYI"));
         QVERIFY(line.value("VERILISTARIHI").toDouble() > 45000);
 
@@ -238,6 +244,28 @@ private slots:
         QCOMPARE(call("SepetHepsiniSil", {LoginFor(1)}), QJsonValue(before));
         QVERIFY(cart().isEmpty());
         QCOMPARE(call("SepetHepsiniSil", {LoginFor(1)}), QJsonValue(0));
+    }
+
+    // A dealer's proposed price, rates and VAT give way to the item's price
+    // and the account's rates; a campaign item keeps its campaign price.
+    void dealerLinesTakeTheServersTerms() {
+        const QList<QJsonObject> items =
+            TableRows(Result(server_.port(), "StokAraGetir", {"FILTRE", LoginFor(3)}));
+        QVERIFY(!items.isEmpty());
+        const QJsonObject item = items.first();
+        const int stokno = item.value("STOK_STOKNO").toInt();
+        QJsonArray line = CartLine(3, stokno, 2, 1.0, 50, 0, 50, 0, 0, 1);
+        line[0] = LoginFor(3, 3);
+        QCOMPARE(Result(server_.port(), "SepetEkle2", line), QJsonValue(1));
+        const QJsonObject stored = TableRows(Result(server_.port(), "SepetVer2", {3})).last();
+        QCOMPARE(stored.value("STOKNO").toInt(), stokno);
+        QCOMPARE(stored.value("BIRIMFIYAT").toDouble(), item.value("FIYAT").toDouble());
+        QCOMPARE(stored.value("NETBIRIMFIYAT").toDouble(), item.value("NETFIYAT").toDouble());
+        QCOMPARE(stored.value("KDV").toDouble(), item.value("KDV").toDouble());
+        QCOMPARE(stored.value("INDIRIMORANI1").toDouble(), item.value("IND1").toDouble());
+        QCOMPARE(stored.value("INDIRIMYAZI").toString(), item.value("INDIRIMYAZI").toString());
+        QCOMPARE(Result(server_.port(), "SepetSatirSil", {LoginFor(3), stored.value("SIRANO"), "x"}),
+                 QJsonValue(1));
     }
 
     void binaryCartDecodesToTheJsonTable() {

@@ -113,6 +113,64 @@ private slots:
         QCOMPARE(TableRows(cart).size(), 0);
     }
 
+    // An operator onboards a dealer without SQL: a user for an account, then
+    // the dealer's workstation, which the server then signs in.
+    void operatorOnboardsADealer() {
+        TestServer server;
+        QVERIFY(server.start());
+        QCOMPARE(server.stop(), 0);
+        const QString db = server.database();
+        const auto run = [&](const QStringList& args) {
+            return RunServer(QStringList{"--database", db} + args);
+        };
+
+        Run added = run(
+            {"--add-user", "YENIBAYI", "--password", "5678", "--user-type", "4", "--account", "120.01.004"});
+        QCOMPARE(added.exitCode, 0);
+        QVERIFY2(added.out.contains("YENIBAYI"), added.out.constData());
+        QCOMPARE(run({"--bind-workstation", "WS-YENI", "--user", "YENIBAYI"}).exitCode, 0);
+        const QByteArray users = run({"--list-users"}).out;
+        QVERIFY2(users.contains("YENIBAYI") && users.contains("WS-YENI") && users.contains("120.01.004"),
+                 users.constData());
+
+        const struct {
+            QStringList args;
+            const char* reason;
+        } refused[] = {
+            {{"--add-user", "YENIBAYI", "--password", "x", "--account", "120.01.004"}, "already"},
+            {{"--add-user", "HESAPSIZ", "--password", "x", "--user-type", "3"}, "--account"},
+            {{"--add-user", "YOK", "--password", "x", "--account", "999.99.999"}, "999.99.999"},
+            {{"--bind-workstation", "WS-X", "--user", "NOBODY"}, "NOBODY"},
+        };
+        for (const auto& r : refused) {
+            const Run result = run(r.args);
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(result.err.contains(r.reason), result.err.constData());
+        }
+
+        QVERIFY(server.start());
+        const QJsonObject f = Call(server.port(), "BuyukGetir", {"WS-YENI"}).result()["fields"].toObject();
+        QCOMPARE(f.value("FADI").toString(), QStringLiteral("YENIBAYI"));
+        QCOMPARE(f.value("FSIFRE").toString(), QStringLiteral("5678"));
+        QCOMPARE(f.value("FMusteriTipi").toInt(), 4);
+        QCOMPARE(f.value("FCARINO").toInt(), 4);
+    }
+
+    void installerIsServedWhenConfigured() {
+        QTemporaryDir dir;
+        QFile setup(dir.filePath("setup.exe"));
+        QVERIFY(setup.open(QIODevice::WriteOnly));
+        const QByteArray content = QByteArray("MZ") + QByteArray(70000, '\x90');
+        setup.write(content);
+        setup.close();
+        TestServer server;
+        QVERIFY(server.start({"--installer", setup.fileName()}));
+        const WireReply reply =
+            Send(server.port(), HttpRequest("GET", "/exe/TelvarTicaretSetup.exe", {}, {}, false));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body, content);
+    }
+
     void requestLogMasksPasswords() {
         TestServer server;
         QTemporaryDir dir;
@@ -123,7 +181,8 @@ private slots:
         for (int i = 0; i < 16; ++i)
             mail << QStringLiteral("field %1").arg(i);
         mail[13] = QStringLiteral("very-secret");
-        QCOMPARE(Call(server.port(), "MailGonserCari", mail).status, 501);
+        mail[14] = QStringLiteral("bayi@example.com");
+        QCOMPARE(Call(server.port(), "MailGonserCari", mail).status, 200);
         QCOMPARE(Call(server.port(), "SepetVer2", {"x"}).status, 400);
         QCOMPARE(server.stop(), 0);
 

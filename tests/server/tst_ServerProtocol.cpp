@@ -102,8 +102,9 @@ private slots:
         QTest::newRow("body too large") << HttpRequest("POST", "/datasnap/TServerMethods1/SepetVer2",
                                                        {"Content-Length: 9000000"}, {}, false)
                                         << 413 << malformed << "larger than";
-        QTest::newRow("not implemented") << Post("KargoVer", Body({})) << 501 << "ENotImplemented"
-                                         << "KargoVer is not implemented yet";
+        QTest::newRow("malformed Idempotency-Key")
+            << Post("SepetSecimGuncelle", Body({1, 1}), {"Idempotency-Key: two words"}) << 400 << malformed
+            << "Idempotency-Key";
     }
 
     void badRequestIsRefusedAndServerGoesOn() {

@@ -1,10 +1,20 @@
 // Pieces of the server that are easiest to check on their own: search
-// folding, money arithmetic and password masking.
+// folding, money arithmetic, password masking, the method table, the GIF
+// encoder and the overdue computation.
+#include "codec/Wire.h"
+#include "demo/GifWriter.h"
 #include "http/RequestLog.h"
+#include "methods/Handlers.h"
+#include "store/Database.h"
+#include "store/Documents.h"
 #include "store/Pricing.h"
+#include "store/Schema.h"
 #include "store/TurkishFold.h"
+#include <QBuffer>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace nervalo;
@@ -80,8 +90,8 @@ private slots:
         QTest::addColumn<QList<double>>("rates");
         QTest::addColumn<QString>("text");
         QTest::newRow("none") << QList<double>{0, 0, 0, 0} << "";
-        QTest::newRow("two") << QList<double>{10, 5, 0, 0} << "%10+%5";
-        QTest::newRow("gap and fraction") << QList<double>{0, 2.5, 0, 1} << "%2.5+%1";
+        QTest::newRow("two") << QList<double>{10, 5, 0, 0} << "10+5";
+        QTest::newRow("gap and fraction") << QList<double>{0, 2.5, 0, 1} << "2.5+1";
     }
 
     void discountText() {
@@ -120,6 +130,91 @@ private slots:
         QFETCH(QJsonValue, params);
         QFETCH(QJsonValue, logged);
         QCOMPARE(MaskPasswords(method, params), logged);
+    }
+
+    void everyCatalogueMethodHasAHandler() {
+        Dispatcher dispatcher;
+        RegisterMethods(dispatcher, {});
+        for (const MethodSpec& m : Methods())
+            QVERIFY2(dispatcher.implements(QString::fromLatin1(m.name)), m.name);
+        const Reply none = Dispatcher().call(u"KargoVer", "{\"params\":[]}", {});
+        QCOMPARE(none.status, 501);
+        QVERIFY(none.body.contains("KargoVer is not implemented yet"));
+    }
+
+    void gifFramesDecodeAsWritten() {
+        QImage first(40, 20, QImage::Format_RGB32);
+        first.fill(qRgb(0, 51, 153));
+        for (int x = 0; x < 40; ++x)
+            first.setPixel(x, x % 20, qRgb(255, 255, 255));
+        QImage second(40, 20, QImage::Format_RGB32);
+        second.fill(qRgb(204, 0, 0));
+        QByteArray gif = EncodeGif({first, second}, 25);
+        QBuffer buffer(&gif);
+        QImageReader reader(&buffer, "GIF");
+        QCOMPARE(reader.imageCount(), 2);
+        const QImage a = reader.read();
+        QCOMPARE(a.size(), QSize(40, 20));
+        QCOMPARE(a.pixel(3, 3), qRgb(255, 255, 255));
+        QCOMPARE(a.pixel(5, 3), qRgb(0, 51, 153));
+        QCOMPARE(reader.read().pixel(10, 10), qRgb(204, 0, 0));
+        // Large enough for the code table to fill and restart.
+        QImage noise(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 6 * 51, (x * y) % 6 * 51, (x + y * 3) % 6 * 51));
+        const QImage back = QImage::fromData(EncodeGif({noise}), "GIF").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(back, noise);
+    }
+
+    // Credits pay the oldest debits first; what stays unpaid past its term
+    // is overdue, counted from the oldest such term.
+    void overdueDebit_data() {
+        QTest::addColumn<QList<QList<double>>>("invoices"); // {days ago, term days, amount}
+        QTest::addColumn<double>("credit");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("days");
+        using L = QList<QList<double>>;
+        QTest::newRow("nothing due yet") << L{{10, 30, 100}} << 0.0 << 0.0 << 0;
+        QTest::newRow("one overdue") << L{{40, 30, 100}} << 0.0 << 100.0 << 10;
+        QTest::newRow("paid") << L{{40, 30, 100}} << 100.0 << 0.0 << 0;
+        QTest::newRow("partly paid") << L{{40, 30, 100}} << 30.0 << 70.0 << 10;
+        QTest::newRow("credit pays the oldest first")
+            << L{{90, 30, 100}, {45, 30, 50}, {5, 30, 80}} << 120.0 << 30.0 << 15;
+        QTest::newRow("due today is not overdue") << L{{30, 30, 100}} << 0.0 << 0.0 << 0;
+    }
+
+    void overdueDebit() {
+        QFETCH(QList<QList<double>>, invoices);
+        QFETCH(double, credit);
+        QFETCH(double, amount);
+        QFETCH(int, days);
+        QTemporaryDir dir;
+        SetDatabase(dir.filePath("o.db"));
+        EnsureSchema();
+        const QDate today(2025, 6, 30);
+        const double now = ToOleDate(QDateTime(today, QTime(9, 0)));
+        {
+            WriteTransaction tx;
+            Run("INSERT INTO cari (carino, carikod, cariadi) VALUES (1, 'C1', 'CARİ')");
+            int n = 0;
+            for (const QList<double>& i : invoices) {
+                ++n;
+                Run("INSERT INTO fatura (idno, carino, evrakseri, evraksira, tarih, tip, vade, kdvdahil) "
+                    "VALUES (?, 1, 'T', ?, ?, 'Satış Faturası', ?, ?)",
+                    {n, n, now - i[0], i[1], i[2]});
+            }
+            if (credit > 0)
+                Run("INSERT INTO tahsilat (idno, carino, evrakno, tarih, tur, cins, vade, tutar) "
+                    "VALUES (1, 1, 'TH1', ?, 'Tahsilat', 'Nakit', ?, ?)",
+                    {now - 1, now - 1, credit});
+            tx.commit();
+        }
+        const Overdue o = OverdueOf(1, today);
+        CloseThreadConnection();
+        QCOMPARE(o.amount, amount);
+        if (amount > 0)
+            QCOMPARE(o.days, days);
     }
 };
 

@@ -1,14 +1,40 @@
 #include "TestServer.h"
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
 #include <QtTest>
 #include <csignal>
 #include <sys/prctl.h>
 
 namespace nervalo {
 
+namespace {
+bool WantsPostgres() {
+    return qEnvironmentVariable("NERVALO_TEST_BACKEND") == QLatin1String("postgresql");
+}
+} // namespace
+
 TestServer::~TestServer() {
     stop();
+}
+
+QString TestServer::unavailableReason() {
+    if (WantsPostgres() && qEnvironmentVariableIsEmpty("NERVALO_TEST_PG"))
+        return QStringLiteral("PostgreSQL run without NERVALO_TEST_PG");
+    return QString();
+}
+
+QString TestServer::database() const {
+    if (!WantsPostgres())
+        return databasePath();
+    QUrl url(qEnvironmentVariable("NERVALO_TEST_PG"));
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("schema"));
+    query.addQueryItem(QStringLiteral("schema"), schema_);
+    url.setQuery(query);
+    return url.toString();
 }
 
 bool TestServer::start(const QStringList& extraArgs) {
@@ -18,18 +44,19 @@ bool TestServer::start(const QStringList& extraArgs) {
         qWarning("TestServer: NERVALO_SERVER_BINARY is not set or no temporary folder");
         return false;
     }
+    if (schema_.isEmpty())
+        schema_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
     process_ = std::make_unique<QProcess>();
     process_->setProgram(binary);
     process_->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                       QStringLiteral("--database"), databasePath(),
-                                       QStringLiteral("--demo")} +
+                                       QStringLiteral("--database"), database(), QStringLiteral("--demo")} +
                            extraArgs);
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start();
 
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
     QByteArray out;
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && process_->state() != QProcess::NotRunning) {
         process_->waitForReadyRead(100);
         out += process_->readAllStandardOutput();
@@ -60,6 +87,17 @@ QByteArray TestServer::errorOutput() {
     if (process_)
         stderr_ += process_->readAllStandardError();
     return stderr_;
+}
+
+bool TestServer::kill() {
+    if (!process_ || process_->state() == QProcess::NotRunning)
+        return false;
+    process_->kill();
+    process_->waitForFinished(5000);
+    errorOutput();
+    process_.reset();
+    port_ = 0;
+    return true;
 }
 
 int TestServer::stop() {

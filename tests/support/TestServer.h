@@ -3,6 +3,11 @@
 // loopback port, a fresh database in a temporary folder, demo data. The
 // process is ended by stop() or the destructor, and also dies with the test
 // process (PR_SET_PDEATHSIG), so no server is ever left behind.
+//
+// With NERVALO_TEST_BACKEND=postgresql the database is instead a fresh
+// schema of its own in the PostgreSQL database named by NERVALO_TEST_PG
+// (postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE); schemas are left
+// behind for the test cluster to drop.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -19,8 +24,12 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    // Starts `$NERVALO_SERVER_BINARY --port 0 --database <temp>/t.db --demo
-    // <extraArgs>` and waits up to 20 s for its "listening on" line. False
+    // Why this run cannot have a server: PostgreSQL was asked for without
+    // NERVALO_TEST_PG. Empty when it can (tests skip otherwise).
+    static QString unavailableReason();
+
+    // Starts `$NERVALO_SERVER_BINARY --port 0 --database <database()> --demo
+    // <extraArgs>` and waits up to 60 s for its "listening on" line. False
     // (with the reason and the server's output as a test warning) when the
     // binary is missing, exits or does not answer in time.
     bool start(const QStringList& extraArgs = {});
@@ -30,6 +39,9 @@ public:
     // "http://127.0.0.1:<port>" + path (path starts with "/").
     QString url(const QString& path) const;
     QString databasePath() const;
+    // What the server is given as --database: databasePath(), or the
+    // PostgreSQL URL with this server's own schema.
+    QString database() const;
     // The temporary folder of this run (holds the database), for other files
     // a test wants to hand to the server.
     QString folder() const;
@@ -39,11 +51,15 @@ public:
     // Ends the server (SIGTERM, then SIGKILL after 5 s); returns its exit
     // code, or -1 when it was not running or had to be killed.
     int stop();
+    // Kills the server at once (SIGKILL), as a crash would; true when it was
+    // running. The database stays for the next start().
+    bool kill();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_ = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> process_;
     QByteArray stderr_;
+    QString schema_; // the PostgreSQL schema of this fixture
     int port_ = 0;
 };
 

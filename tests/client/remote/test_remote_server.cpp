@@ -109,7 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("call");
         QTest::addColumn<QString>("errorClass");
         QTest::newRow("unknown cart line") << 0 << "EValidation";
-        QTest::newRow("method not built yet") << 1 << "ENotImplemented";
+        QTest::newRow("blank search") << 1 << "EInvalidParams";
         QTest::newRow("spent login copy") << 2 << "EInvalidParams";
     }
     void serverErrorsArriveWithClassAndMessage()
@@ -121,7 +121,7 @@ private Q_SLOTS:
             if (call == 0)
                 proxy.SepetGuncelle2(Copy(), login_.CARINO(), 1, QString(), QString(), 1, 20, 1, 0, 0, 987654, 0, 0, 0);
             else if (call == 1)
-                proxy.TeslimVer();
+                proxy.StokAraGetir(QStringLiteral("   "), Copy());
             else
                 proxy.SepetHepsiniSil(nullptr);
             QFAIL("no error");

@@ -1,0 +1,70 @@
+#include "Operator.h"
+#include "store/Database.h"
+
+namespace nervalo {
+
+namespace {
+[[noreturn]] void Refuse(const QString& reason) {
+    throw OperatorError(reason.toStdString());
+}
+} // namespace
+
+QString AddUser(const NewUser& u) {
+    WriteTransaction tx;
+    if (RunScalar(QStringLiteral("SELECT 1 FROM kullanici WHERE adi = ?"), {u.name}).isValid())
+        Refuse(QStringLiteral("there is a user %1 already").arg(u.name));
+    QVariant account;
+    if (!u.accountCode.isEmpty()) {
+        account = RunScalar(QStringLiteral("SELECT carino FROM cari WHERE carikod = ?"), {u.accountCode});
+        if (!account.isValid())
+            Refuse(QStringLiteral("there is no current account with the code %1").arg(u.accountCode));
+    }
+    const bool dealer = u.type == 3 || u.type == 4;
+    if (dealer && !account.isValid())
+        Refuse(QStringLiteral("a dealer (user type %1) needs --account CODE").arg(u.type));
+    QVariant representative;
+    if (u.representative != 0) {
+        if (!RunScalar(QStringLiteral("SELECT 1 FROM temsilci WHERE saticino = ?"), {u.representative})
+                 .isValid())
+            Refuse(QStringLiteral("there is no representative %1").arg(u.representative));
+        representative = u.representative;
+    }
+    const int sirano = NextId("kullanici", "kullanici", "sirano");
+    Run(QStringLiteral("INSERT INTO kullanici (sirano, adi, sifre, musteritipi, aktif, carino, saticino) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {sirano, u.name, u.password, u.type, u.active ? 1 : 0, account, representative});
+    tx.commit();
+    return QStringLiteral("user %1 created with number %2").arg(u.name).arg(sirano);
+}
+
+QString BindWorkstation(const QString& workstation, const QString& userName) {
+    WriteTransaction tx;
+    const QVariant user = RunScalar(QStringLiteral("SELECT sirano FROM kullanici WHERE adi = ?"), {userName});
+    if (!user.isValid())
+        Refuse(QStringLiteral("there is no user %1").arg(userName));
+    Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?) "
+                       "ON CONFLICT (bilgisayarid) DO UPDATE SET kullanici = excluded.kullanici"),
+        {workstation, user});
+    tx.commit();
+    return QStringLiteral("workstation %1 bound to user %2").arg(workstation, userName);
+}
+
+QString ListUsers() {
+    QSqlQuery q = Run(QStringLiteral(R"(
+        SELECT k.sirano, k.adi, k.musteritipi, k.aktif, COALESCE(c.carikod, ''), COALESCE(b.bilgisayarid, '')
+        FROM kullanici k
+        LEFT JOIN cari c ON c.carino = k.carino
+        LEFT JOIN bilgisayar b ON b.kullanici = k.sirano
+        ORDER BY k.sirano, b.bilgisayarid)"));
+    QString text;
+    while (q.next())
+        text += QStringLiteral("%1\t%2\ttype %3\t%4\t%5\t%6\n")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toString())
+                    .arg(q.value(2).toInt())
+                    .arg(q.value(3).toInt() ? QStringLiteral("active") : QStringLiteral("inactive"))
+                    .arg(q.value(4).toString(), q.value(5).toString());
+    return text;
+}
+
+} // namespace nervalo

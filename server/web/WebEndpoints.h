@@ -1,0 +1,34 @@
+#pragma once
+// The distributor's web pages on the application server:
+//   GET  /resimgoster.ashx?id=N   the picture of item N with its Content-Type
+//   GET  /formmailgonder.aspx?carino=…&kullanici=…&id=…
+//                                 the registration request form of a workstation
+//   POST /formmailgonder.aspx     its submission, stored as a request mail
+//   GET  /exe/TelvarTicaretSetup.exe  the installer the operator configured
+// Each answer is built here, independent of the HTTP library; texts that
+// come from the request are escaped before they reach a page.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace nervalo {
+
+struct WebReply {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+WebReply ItemPicturePage(const QString& id);
+
+// `query` holds carino, kullanici and id (the workstation).
+WebReply RequestFormPage(const QMap<QString, QString>& query);
+
+// `form` holds the posted fields. A missing required field shows the form
+// again with the reason (400); a stored request answers a thank-you page.
+WebReply SubmitRequestForm(const QMap<QString, QString>& form);
+
+// The installer file; 404 when `path` is empty or unreadable.
+WebReply InstallerFile(const QString& path);
+
+} // namespace nervalo
