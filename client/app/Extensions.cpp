@@ -1,9 +1,66 @@
 #include "Extensions.h"
+#include "TForm1.h"
+#include "catalogue/CartEntry.h"
+#include "catalogue/ProductListTab.h"
+#include "catalogue/StockListTab.h"
+#include "common/BusyIndicator.h"
+#include <QAbstractButton>
+#include <QMenu>
+#include <QPointer>
 
 namespace nervalo {
 
+namespace {
+template <class T> T* Named(TForm1& form, const char* name) {
+    return form.findChild<T*>(QLatin1String(name));
+}
+
+TabContent StokListesi(TForm1& form) {
+    StockSearchBar bar;
+    bar.araedit = form.araedit();
+    bar.ara = Named<QAbstractButton>(form, "SpeedButton2");
+    bar.temizle = Named<QAbstractButton>(form, "SpeedButton1");
+    bar.gifstokara = Named<BusyIndicator>(form, "gifstokara");
+    bar.sayfalar = form.pageControl();
+    bar.popstok = Named<QMenu>(form, "popstok");
+    bar.pencereGenisligi = [&form] { return form.width(); };
+    auto* tab =
+        new StockListTab(bar, form.bagc(), form.sbilgi(), SepetGirisi(form, form.bagc(), form.sbilgi()));
+    QPointer<StockListTab> t(tab);
+    form.RegisterGridColumns(QStringLiteral("cxGrid1"), [t](const QString& column, bool shown) {
+        if (t)
+            t->KolonGoster(column, shown);
+    });
+    return {tab, {}, {}};
+}
+
+TabContent UrunListesiSekmesi(TForm1& form, UrunListesi liste) {
+    const bool yeni = liste == UrunListesi::Yeniler;
+    ProductListBar bar{Named<BusyIndicator>(form, yeni ? "gifyeniler" : "gifkampanyali"), form.pageControl()};
+    auto* tab = new ProductListTab(liste, bar, form.bagc(), form.sbilgi(),
+                                   SepetGirisi(form, form.bagc(), form.sbilgi()));
+    QPointer<ProductListTab> t(tab);
+    form.RegisterGridColumns(yeni ? QStringLiteral("cxGrid6") : QStringLiteral("cxkampanyali"),
+                             [t](const QString& column, bool shown) {
+                                 if (t)
+                                     t->KolonGoster(column, shown);
+                             });
+    return {tab,
+            [t] {
+                if (t)
+                    t->Goster();
+            },
+            {}};
+}
+} // namespace
+
 QMap<QString, TabFactory> TabFactories() {
-    return {};
+    return {
+        {QStringLiteral("sstoklistesi"), StokListesi},
+        {QStringLiteral("syeniler"), [](TForm1& f) { return UrunListesiSekmesi(f, UrunListesi::Yeniler); }},
+        {QStringLiteral("skampanyali"),
+         [](TForm1& f) { return UrunListesiSekmesi(f, UrunListesi::Kampanyali); }},
+    };
 }
 
 StartupLoaders DefaultStartupLoaders() {

@@ -1,4 +1,5 @@
 #include "TForm1.h"
+#include "catalogue/StockIcons.h"
 #include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
@@ -49,11 +50,11 @@ QLabel* Label(const QString& name, const QString& text, QWidget* parent) {
     return l;
 }
 
-QToolButton* SpeedButton(const QString& name, const QString& hint, const QString& icon, QWidget* parent) {
+QToolButton* SpeedButton(const QString& name, const QString& hint, const QIcon& icon, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setToolTip(hint);
-    b->setIcon(Icon(icon));
+    b->setIcon(icon);
     b->setAutoRaise(true);
     return b;
 }
@@ -183,9 +184,12 @@ void TForm1::BuildHeader(QWidget* parent) {
     row->addStretch(1);
 
     auto* banner = Label(QStringLiteral("RxGIFAnimator1"), QString(), panel);
-    banner->setFixedSize(409, 100 - 6);
+    // A narrow window squeezes the banner, never the header's texts.
+    banner->setMinimumSize(0, 100 - 6);
+    banner->setMaximumSize(409, 100 - 6);
+    banner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     banner->setScaledContents(true);
-    row->addWidget(banner);
+    row->addWidget(banner, 1000);
     auto* split = new QToolButton(panel);
     split->setObjectName(QStringLiteral("Button3"));
     split->setFixedWidth(84);
@@ -206,17 +210,16 @@ void TForm1::BuildSearchBar(QWidget* parent) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
     auto* icon = Label(QStringLiteral("Image2"), QString(), panel);
-    icon->setPixmap(Icon(QStringLiteral("search")).pixmap(QSize(24, 24)));
+    icon->setPixmap(SearchBoxIcon().pixmap(QSize(20, 24)));
     row->addWidget(icon);
     araedit_ = new QLineEdit(panel);
     araedit_->setObjectName(QStringLiteral("araedit"));
     araedit_->setFixedWidth(340);
     UpperCaseInput(araedit_);
     row->addWidget(araedit_);
+    row->addWidget(SpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), SearchIcon(), panel));
     row->addWidget(
-        SpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), QStringLiteral("search"), panel));
-    row->addWidget(SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"),
-                               QStringLiteral("clear"), panel));
+        SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"), ClearIcon(), panel));
     auto* other = new QPushButton(QStringLiteral("Başka Cari Seç"), panel);
     other->setObjectName(QStringLiteral("musteritus"));
     other->setFixedWidth(149);
@@ -267,15 +270,22 @@ void TForm1::BuildFooter(QWidget* parent) {
     auto* row = new QHBoxLayout(legend);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
-    row->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    "), legend));
-    const QString captions[] = {QStringLiteral(" Stok mevcut  "),  QStringLiteral(" Telefon Açınız  "),
-                                QStringLiteral(" Yolda  "),        QStringLiteral(" Tedarik Sürecinde "),
-                                QStringLiteral(" Özel Sipariş  "), QStringLiteral(" Yok  ")};
-    for (int i = 0; i < 6; ++i) {
+    // The legend explains the state icons of the stock grids with the same pictures.
+    QFont caption(QStringLiteral("MS Sans Serif"));
+    caption.setPixelSize(11);
+    caption.setBold(true);
+    const auto legendText = [&](const QString& t) {
+        auto* l = new QLabel(t, legend);
+        l->setFont(caption);
+        l->setStyleSheet(QStringLiteral("color: #434C58;"));
+        row->addWidget(l);
+    };
+    legendText(kLegendTitle);
+    for (const LegendEntry& e : LegendEntries()) {
         auto* icon = new QLabel(legend);
-        icon->setPixmap(Icon(QStringLiteral("status%1").arg(i)).pixmap(QSize(16, 16)));
+        icon->setPixmap(StockStateIcon(int(e.state)).pixmap(QSize(16, 16)));
         row->addWidget(icon);
-        row->addWidget(new QLabel(captions[i], legend));
+        legendText(e.caption);
     }
     row->addStretch(1);
 

@@ -6,10 +6,24 @@
 
 namespace nervalo {
 
+namespace {
+// Work parts get a pool of their own: they may block waiting for the main
+// thread (message boxes, Synchronize), and Qt's global pool also serves the
+// main thread's own work (painting), which must never wait behind them.
+QThreadPool& WorkPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return *pool;
+}
+} // namespace
+
 void TAwait::Await(std::function<void()> completion) {
     QObject* main = QCoreApplication::instance();
     auto self = shared_from_this();
-    QThreadPool::globalInstance()->start([self, main, completion = std::move(completion)] {
+    WorkPool().start([self, main, completion = std::move(completion)] {
         std::exception_ptr error;
         try {
             self->FAsync();

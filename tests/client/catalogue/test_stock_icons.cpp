@@ -8,12 +8,10 @@
 using namespace nervalo;
 
 namespace {
-QImage Render(const QIcon& icon)
-{
+QImage Render(const QIcon& icon) {
     return icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
 }
-bool HasInk(const QImage& image)
-{
+bool HasInk(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) > 0)
@@ -25,8 +23,7 @@ bool HasInk(const QImage& image)
 class TestStockIcons final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void everyStateHasItsOwnPicture()
-    {
+    void everyStateHasItsOwnPicture() {
         QSet<QByteArray> seen;
         for (int state = 0; state <= 5; ++state) {
             const QImage image = Render(StockStateIcon(state));
@@ -39,15 +36,14 @@ private Q_SLOTS:
         QCOMPARE(StockStateText(5), QStringLiteral("Tedarik Sürecinde"));
     }
 
-    void markersDrawAndTheEmptyOneDoesNot()
-    {
-        for (const QIcon& icon : {PictureIcon(), NewIcon(), CampaignIcon(), SearchIcon(), ClearIcon(), SearchBoxIcon()})
+    void markersDrawAndTheEmptyOneDoesNot() {
+        for (const QIcon& icon :
+             {PictureIcon(), NewIcon(), CampaignIcon(), SearchIcon(), ClearIcon(), SearchBoxIcon()})
             QVERIFY(HasInk(Render(icon)));
         QVERIFY(!HasInk(Render(EmptyIcon())));
     }
 
-    void legendListsEveryStateOnce()
-    {
+    void legendListsEveryStateOnce() {
         const auto entries = LegendEntries();
         QCOMPARE(entries.size(), 6);
         QCOMPARE(entries.first().caption, QStringLiteral(" Stok mevcut  "));

@@ -1,0 +1,75 @@
+#pragma once
+// How the catalogue lists hand an item to the cart: a double-click (or
+// "Sepete Ekle") looks the item up in the cart dataset `sepet`, loading the
+// cart first when it was never loaded, and runs the change flow for the line
+// found or else the list's add flow.
+//
+// The flows themselves belong to the cart. Until they exist the lists get a
+// StubCartEntry: a real `sepet` loaded from the server, and flows that only
+// say in an information box which flow would run. Tests replace the entry
+// through SetCartEntryFactory to record the calls.
+#include "kit/ClientDataSet.h"
+#include "records/baglanti.h"
+#include "remote/RemoteConnection.h"
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace nervalo {
+
+// The list an item comes from; each has its own add flow.
+enum class SepetKaynagi {
+    Stok,     // StokSepeteEkle: reads the current row of the stock list
+    Yeni,     // YeniSepeteEkle: the current row of the new products
+    Kampanya, // KampanyaSepeteEkle: the current row of the campaign products
+};
+
+class CartEntry {
+public:
+    virtual ~CartEntry() = default;
+    // The cart dataset (columns STOKNO, SIRANO, …); closed until loaded.
+    virtual ClientDataSet& sepet() = 0;
+    // Loads `sepet` from the server on the calling thread. A connection that
+    // cannot be opened ends with the connection-failed box and leaves `sepet`
+    // as it was; an error of the call itself propagates.
+    virtual void SepetYenile() = 0;
+    // The change flow for cart line `sirano`; `sepet` stands on that line.
+    virtual void SepetSatirDegistir(int sirano) = 0;
+    // The add flow of `kaynak` for stock number `stokno`; the list's dataset
+    // stands on the item.
+    virtual void SepeteEkle(SepetKaynagi kaynak, int stokno) = 0;
+};
+
+// Puts an item into the cart: loads `sepet` when it is not open, locates its
+// line by STOKNO and runs SepetSatirDegistir with the line's SIRANO, or else
+// SepeteEkle. Nothing runs when the cart could not be loaded (the
+// connection-failed box has said so). Errors of the cart's calls propagate.
+void SepeteKoy(CartEntry& cart, SepetKaynagi kaynak, int stokno);
+
+// The entry in force until the cart's own flows arrive. `bagc` and `sbilgi`
+// are the main window's and must outlive it.
+class StubCartEntry final : public CartEntry {
+public:
+    StubCartEntry(RemoteConnection& bagc, TSonucBilgisi& sbilgi) : bagc_(bagc), sbilgi_(sbilgi) {}
+    ClientDataSet& sepet() override { return sepet_; }
+    // SepetVer2 with the login record's CARINO over a clone of `bagc`.
+    void SepetYenile() override;
+    void SepetSatirDegistir(int sirano) override;
+    void SepeteEkle(SepetKaynagi kaynak, int stokno) override;
+
+private:
+    RemoteConnection& bagc_;
+    TSonucBilgisi& sbilgi_;
+    ClientDataSet sepet_;
+};
+
+using CartEntryFactory = std::function<std::unique_ptr<CartEntry>(RemoteConnection&, TSonucBilgisi&)>;
+// Replaces how entries are made (tests); nullptr restores StubCartEntry.
+// Takes effect for windows built afterwards.
+void SetCartEntryFactory(CartEntryFactory factory);
+
+// The one entry the lists of `owner` (the main window) share, made on first
+// use and destroyed with `owner`.
+CartEntry& SepetGirisi(QObject& owner, RemoteConnection& bagc, TSonucBilgisi& sbilgi);
+
+} // namespace nervalo

@@ -1,0 +1,53 @@
+#include "Sepet.h"
+#include "CartFlows.h"
+#include "common/BaglantiAc.h"
+#include "common/DataSetHelpers.h"
+#include "remote/ResultLoading.h"
+#include "remote/TServerMethods1Client.h"
+
+namespace nervalo {
+
+std::unique_ptr<TSonucBilgisi> TazeKopya(const TSonucBilgisi& sbilgi) {
+    auto kopya = std::make_unique<TSonucBilgisi>();
+    kopya->Kopyala(sbilgi);
+    return kopya;
+}
+
+Sepet::Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi, KaynakBul kaynak)
+    : bagc_(bagc), sbilgi_(sbilgi), kaynak_(std::move(kaynak)) {}
+
+void Sepet::SepetYenile() {
+    const std::unique_ptr<RemoteConnection> clone = bagc_.Clone();
+    if (!BaglantiAc(*clone, 1))
+        return;
+    TServerMethods1Client proxy(*clone);
+    LoadPacket(*sepet_, proxy.SepetVer2(sbilgi_.CARINO()));
+    SayiBicimle(*sepet_);
+    clone->Close();
+}
+
+bool Sepet::SecimKaydet(int sirano, int secim) {
+    const std::unique_ptr<RemoteConnection> clone = bagc_.Clone();
+    if (!BaglantiAc(*clone, 1))
+        return false;
+    try {
+        TServerMethods1Client proxy(*clone);
+        proxy.SepetSecimGuncelle(sirano, secim);
+    } catch (const std::exception&) {
+        return false;
+    }
+    clone->Close();
+    return true;
+}
+
+void Sepet::SepetSatirDegistir(int sirano) {
+    SepetSatirDegistirAkisi(*this, sirano);
+}
+
+void Sepet::SepeteEkle(SepetKaynagi kaynak, int stokno) {
+    ClientDataSet* kaynakVeri = kaynak_ ? kaynak_(kaynak) : nullptr;
+    if (kaynakVeri && kaynakVeri->Active())
+        SepeteEkleAkisi(*this, kaynak, *kaynakVeri, stokno);
+}
+
+} // namespace nervalo

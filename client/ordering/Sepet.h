@@ -1,0 +1,50 @@
+#pragma once
+// The cart as the main window keeps it: the dataset `sepet` (a copy of the
+// server's cart of the current account, replaced whole by every reload) and
+// the operations on it that other windows call: the reload, the selection
+// write, and the add and change flows of the stock detail window.
+#include "catalogue/CartEntry.h"
+#include "kit/ClientDataSet.h"
+#include "records/baglanti.h"
+#include "remote/RemoteConnection.h"
+#include <functional>
+#include <memory>
+
+namespace nervalo {
+
+// A fresh copy of the login record (Kopyala) for a call that consumes it.
+std::unique_ptr<TSonucBilgisi> TazeKopya(const TSonucBilgisi& sbilgi);
+
+class Sepet final : public CartEntry {
+public:
+    // Where an add flow reads the item: the list's dataset standing on it.
+    using KaynakBul = std::function<ClientDataSet*(SepetKaynagi)>;
+
+    // `bagc` and `sbilgi` are the main window's and must outlive the cart.
+    Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi, KaynakBul kaynak = {});
+
+    ClientDataSet& sepet() override { return *sepet_; }
+    // SepetVer2 with the login record's CARINO over a clone of `bagc` opened
+    // with report flag 1; any thread. A connection that cannot be opened
+    // leaves `sepet` as it was; an error of the call propagates. Neither the
+    // totals nor the tab caption change here.
+    void SepetYenile() override;
+    // Writes one line's selection flag (SepetSecimGuncelle) over a clone;
+    // false when the connection failed or the call raised (swallowed).
+    bool SecimKaydet(int sirano, int secim);
+    // The change flow for the cart line `sirano` (`sepet` stands on it).
+    void SepetSatirDegistir(int sirano) override;
+    // The add flow of `kaynak` (its dataset stands on the item).
+    void SepeteEkle(SepetKaynagi kaynak, int stokno) override;
+
+    RemoteConnection& bagc() { return bagc_; }
+    TSonucBilgisi& sbilgi() { return sbilgi_; }
+
+private:
+    RemoteConnection& bagc_;
+    TSonucBilgisi& sbilgi_;
+    KaynakBul kaynak_;
+    std::unique_ptr<ClientDataSet> sepet_ = std::make_unique<ClientDataSet>();
+};
+
+} // namespace nervalo

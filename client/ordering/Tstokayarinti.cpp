@@ -1,0 +1,219 @@
+#include "Tstokayarinti.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace nervalo {
+
+SayiEdit::SayiEdit(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(20);
+    setFont(f);
+    SetValue(0);
+    connect(this, &QLineEdit::editingFinished, this, [this] { SetValue(Value()); });
+}
+
+double SayiEdit::Value() const {
+    const QLocale locale;
+    QString t = text();
+    t.remove(locale.groupSeparator());
+    bool ok = false;
+    const double v = locale.toDouble(t, &ok);
+    return ok ? v : 0.0;
+}
+
+void SayiEdit::SetValue(double value) {
+    setText(TutarYaz(value));
+}
+
+namespace {
+QLabel* Deger(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("color: #434C58;"));
+    return l;
+}
+
+QLabel* Baslik(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(20);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+} // namespace
+
+Tstokayarinti::Tstokayarinti(int stokno_, QWidget* parent) : QDialog(parent), stokno(stokno_) {
+    setObjectName(QStringLiteral("stokayarinti"));
+    setWindowTitle(QStringLiteral("Sepete Ekle"));
+    resize(662, 631);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto* header = new QWidget(this);
+    header->setFixedHeight(97);
+    auto* hl = new QGridLayout(header);
+    barkod = Deger("barkod", header);
+    adi = Deger("adi", header);
+    finishkod = Deger("finishkod", header);
+    marka = Deger("marka", header);
+    model = Deger("model", header);
+    const std::pair<const char*, QLabel*> rows[] = {{"Barkod:", barkod},
+                                                    {"Açıklama:", adi},
+                                                    {"Finish Kod:", finishkod},
+                                                    {"Marka:", marka},
+                                                    {"Model:", model}};
+    int r = 0;
+    for (const auto& [caption, label] : rows) {
+        hl->addWidget(new QLabel(QString::fromUtf8(caption), header), r, 0);
+        hl->addWidget(label, r++, 1);
+    }
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+
+    auto* bottom = new QWidget(this);
+    bottom->setFixedHeight(207);
+    auto* bl = new QHBoxLayout(bottom);
+    GridPanel2 = new QGroupBox(bottom);
+    GridPanel2->setObjectName(QStringLiteral("GridPanel2"));
+    auto* gl2 = new QGridLayout(GridPanel2);
+    const char* isk[] = {"İsk", "İsk2", "İsk3", "İsk4"};
+    for (int i = 0; i < 4; ++i) {
+        edindirim[i] = new SayiEdit(GridPanel2);
+        edindirim[i]->setObjectName(QStringLiteral("edindirim%1").arg(i + 1));
+        gl2->addWidget(new QLabel(QString::fromUtf8(isk[i]), GridPanel2), i, 0);
+        gl2->addWidget(edindirim[i], i, 1);
+    }
+    GridPanel2->setVisible(false);
+    bl->addWidget(GridPanel2);
+
+    auto* edits = new QGridLayout;
+    adet = new QSpinBox(bottom);
+    adet->setObjectName(QStringLiteral("adet"));
+    adet->setRange(kEnAzAdet, kEnCokAdet);
+    adet->setValue(1);
+    birimfiyat = new SayiEdit(bottom);
+    birimfiyat->setObjectName(QStringLiteral("birimfiyat"));
+    indtutar = new SayiEdit(bottom);
+    indtutar->setObjectName(QStringLiteral("indtutar"));
+    kdvdahiltutar = new SayiEdit(bottom);
+    kdvdahiltutar->setObjectName(QStringLiteral("kdvdahiltutar"));
+    geneltutar = new SayiEdit(bottom);
+    geneltutar->setObjectName(QStringLiteral("geneltutar"));
+    Label2 = Baslik(QStringLiteral("Fiyat:"), bottom);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    indirimoran = Baslik(QStringLiteral("İndirim:"), bottom);
+    indirimoran->setObjectName(QStringLiteral("indirimoran"));
+    edits->addWidget(Baslik(QStringLiteral("Adet:"), bottom), 0, 0);
+    edits->addWidget(adet, 0, 1);
+    edits->addWidget(Label2, 1, 0);
+    edits->addWidget(birimfiyat, 1, 1);
+    edits->addWidget(indirimoran, 2, 0);
+    edits->addWidget(indtutar, 2, 1);
+    edits->addWidget(Baslik(QStringLiteral("KDV Dahil:"), bottom), 3, 0);
+    edits->addWidget(kdvdahiltutar, 3, 1);
+    edits->addWidget(Baslik(QStringLiteral("Tutar:"), bottom), 4, 0);
+    edits->addWidget(geneltutar, 4, 1);
+    bl->addLayout(edits, 1);
+
+    auto* buttons = new QVBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("Sipariş ekle"), bottom);
+    ok->setObjectName(QStringLiteral("ParcaliTus1"));
+    ok->setFixedHeight(81);
+    auto* vazgec = new QPushButton(QStringLiteral("Vazgeç"), bottom);
+    vazgec->setObjectName(QStringLiteral("ParcaliTus2"));
+    vazgec->setFixedHeight(65);
+    for (QPushButton* b : {ok, vazgec}) {
+        QFont bold = b->font();
+        bold.setBold(true);
+        b->setFont(bold);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    bl->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(vazgec, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addWidget(Image1, 1);
+    layout->addWidget(bottom);
+
+    connect(adet, &QSpinBox::valueChanged, this, &Tstokayarinti::Hesapla);
+    adet->installEventFilter(this);
+    for (SayiEdit* e : {birimfiyat, indtutar, kdvdahiltutar, geneltutar, edindirim[0], edindirim[1],
+                        edindirim[2], edindirim[3]})
+        e->installEventFilter(this);
+    adet->setFocus();
+}
+
+void Tstokayarinti::FiyatDegistirilebilir() {
+    birimfiyat->setReadOnly(false);
+    for (SayiEdit* e : edindirim)
+        e->setReadOnly(false);
+}
+
+int Tstokayarinti::Adet() const {
+    bool ok = false;
+    const qint64 typed = QLocale().toLongLong(adet->cleanText(), &ok);
+    return AdetSinirla(ok ? typed : adet->value());
+}
+
+IndirimOranlari Tstokayarinti::Oranlar() const {
+    return {edindirim[0]->Value(), edindirim[1]->Value(), edindirim[2]->Value(), edindirim[3]->Value()};
+}
+
+void Tstokayarinti::FormShow() {
+    const bool indirim = IndirimVarmi(Oranlar());
+    indirimoran->setVisible(indirim);
+    indtutar->setVisible(indirim);
+    Hesapla();
+}
+
+void Tstokayarinti::Hesapla() {
+    const DetayTutarlari d = nervalo::Hesapla(birimfiyat->Value(), Adet(), Oranlar(), kdvoran);
+    indtutar->SetValue(d.indtutar);
+    kdvdahiltutar->SetValue(d.kdvdahiltutar);
+    geneltutar->SetValue(d.geneltutar);
+}
+
+void Tstokayarinti::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+    adet->selectAll();
+}
+
+bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event) {
+    const bool enter = [event] {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }();
+    if (watched == adet && enter) {
+        accept();
+        return true;
+    }
+    if (watched == birimfiyat && enter)
+        return true;
+    if (event->type() == QEvent::KeyRelease && qobject_cast<SayiEdit*>(watched)) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4)
+            birimfiyat->SetValue(KdvCikar(birimfiyat->Value()));
+        Hesapla();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace nervalo
