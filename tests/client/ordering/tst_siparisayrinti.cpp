@@ -20,6 +20,10 @@ struct Satir {
     double indirim;
     double kdv;
 };
+} // namespace
+Q_DECLARE_METATYPE(Satir)
+
+namespace {
 
 HttpReply Satirlar(const QList<Satir>& satirlar) {
     Table t;
@@ -133,6 +137,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(QList<Satir>)
 QTEST_MAIN(TestSiparisAyrinti)
 #include "tst_siparisayrinti.moc"
