@@ -49,6 +49,14 @@ QString RunCommand(const nervalo::ServerOptions& o) {
     }
 }
 
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
 int Serve(const nervalo::ServerOptions& o) {
     nervalo::RequestLog log;
     if (!o.requestLog.isEmpty() && !log.open(o.requestLog))
@@ -62,14 +70,10 @@ int Serve(const nervalo::ServerOptions& o) {
     if (port < 0)
         return Fail(QStringLiteral("cannot listen on %1:%2").arg(o.host).arg(o.port));
 
-    // SIGTERM and SIGINT are blocked in every thread (the mask is inherited)
-    // and taken by this one thread, which stops the server outside any
-    // signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // SIGTERM and SIGINT are blocked in every thread (main() blocks them
+    // before any thread exists; the mask is inherited) and taken by this one
+    // thread, which stops the server outside any signal handler.
+    const sigset_t stopSignals = StopSignals();
     std::thread waiter([&] {
         int received = 0;
         sigwait(&stopSignals, &received);
@@ -86,6 +90,10 @@ int Serve(const nervalo::ServerOptions& o) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before any thread starts (the GUI application below starts some): a
+    // stop signal must never reach a thread that would die of it.
+    const sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     // Fonts for PDFs and pictures need a GUI application; a server has no
     // display, so it renders offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
