@@ -110,7 +110,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), loaders_(DefaultStartupLo
     araedit_->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The start-up work part reads this window and hands label changes to the
+    // main thread; keep serving those until it has ended.
+    while (startupRunning_->load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 void TForm1::BuildMenus() {
     genelmenu_ = Popup(QStringLiteral("Genelmenu"),
@@ -405,7 +410,12 @@ void TForm1::ApplyUserType(int musteriTipi) {
 void TForm1::StartStartupWork() {
     const StartupLoaders l = loaders_;
     QPointer<TForm1> self(this);
-    Async([this, l] {
+    startupRunning_->store(true);
+    Async([this, l, running = startupRunning_] {
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag.store(false); }
+        } done{*running};
         AnaBilgiAl();
         l.KayanYaziAl(*this);
         l.BannerREsimAl(*this);

@@ -10,6 +10,8 @@
 #include "remote/RemoteConnection.h"
 #include <QMainWindow>
 #include <QMap>
+#include <atomic>
+#include <memory>
 #include <functional>
 
 class QLabel;
@@ -80,6 +82,9 @@ private:
     StartupLoaders loaders_;
     QMap<QString, TabContent> tabs_;
     QMap<QString, std::function<void(const QString&, bool)>> gridColumns_;
+    // True while the start-up work part runs on its worker: it uses the
+    // window, so the window waits for it before going away.
+    std::shared_ptr<std::atomic<bool>> startupRunning_ = std::make_shared<std::atomic<bool>>(false);
     QWidget* shownTab_ = nullptr;
     QTabWidget* sPageControl1_ = nullptr;
     QLineEdit* araedit_ = nullptr;
