@@ -15,6 +15,11 @@ PASSWORD=nervalo
 DATABASE=nervalo_test
 BIN=/usr/lib/postgresql/$VERSION/bin
 
+# Only the final line may reach stdout (the caller evals it): everything the
+# PostgreSQL tools print, such as "Removed stale pid file.", goes to stderr.
+# The server started below must not inherit fd 3, or the caller waits on it.
+exec 3>&1 1>&2
+
 log() { echo "pg-test-cluster: $*" >&2; }
 
 as_postgres() { su postgres -s /bin/sh -c "$*"; }
@@ -37,7 +42,7 @@ start_with_postgresql_common() {
     fi
     if ! pg_lsclusters -h | awk '{print $1 " " $2 " " $4}' | grep -qx "$VERSION $CLUSTER online"; then
         log "starting cluster $VERSION/$CLUSTER"
-        pg_ctlcluster "$VERSION" "$CLUSTER" start
+        pg_ctlcluster "$VERSION" "$CLUSTER" start 3>&-
     fi
 }
 
@@ -60,7 +65,7 @@ CONF
     fi
     if ! as_postgres "$BIN/pg_ctl -D $dir status" >/dev/null 2>&1; then
         log "starting the cluster in $dir"
-        as_postgres "$BIN/pg_ctl -D $dir -l $dir/server.log -w start" >/dev/null
+        as_postgres "$BIN/pg_ctl -D $dir -l $dir/server.log -w start" >/dev/null 3>&-
     fi
 }
 
@@ -81,4 +86,4 @@ psql_admin "DO \\\$\\\$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname 
 psql_admin "DROP DATABASE IF EXISTS $DATABASE WITH (FORCE)"
 psql_admin "CREATE DATABASE $DATABASE OWNER $ROLE"
 
-echo "export NERVALO_TEST_PG=postgresql://$ROLE:$PASSWORD@127.0.0.1:$PORT/$DATABASE"
+echo "export NERVALO_TEST_PG=postgresql://$ROLE:$PASSWORD@127.0.0.1:$PORT/$DATABASE" >&3
