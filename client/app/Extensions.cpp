@@ -4,6 +4,8 @@
 #include "catalogue/ProductListTab.h"
 #include "catalogue/StockListTab.h"
 #include "common/BusyIndicator.h"
+#include "ordering/OrderingTabs.h"
+#include "ordering/Sepet.h"
 #include <QAbstractButton>
 #include <QMenu>
 #include <QPointer>
@@ -24,8 +26,8 @@ TabContent StokListesi(TForm1& form) {
     bar.sayfalar = form.pageControl();
     bar.popstok = Named<QMenu>(form, "popstok");
     bar.pencereGenisligi = [&form] { return form.width(); };
-    auto* tab =
-        new StockListTab(bar, form.bagc(), form.sbilgi(), SepetGirisi(form, form.bagc(), form.sbilgi()));
+    auto* tab = new StockListTab(bar, form.bagc(), form.sbilgi(),
+                                 SepetGirisi(form, form.bagc(), form.sbilgi(), Sepetim(form)));
     QPointer<StockListTab> t(tab);
     form.RegisterGridColumns(QStringLiteral("cxGrid1"), [t](const QString& column, bool shown) {
         if (t)
@@ -38,7 +40,7 @@ TabContent UrunListesiSekmesi(TForm1& form, UrunListesi liste) {
     const bool yeni = liste == UrunListesi::Yeniler;
     ProductListBar bar{Named<BusyIndicator>(form, yeni ? "gifyeniler" : "gifkampanyali"), form.pageControl()};
     auto* tab = new ProductListTab(liste, bar, form.bagc(), form.sbilgi(),
-                                   SepetGirisi(form, form.bagc(), form.sbilgi()));
+                                   SepetGirisi(form, form.bagc(), form.sbilgi(), Sepetim(form)));
     QPointer<ProductListTab> t(tab);
     form.RegisterGridColumns(yeni ? QStringLiteral("cxGrid6") : QStringLiteral("cxkampanyali"),
                              [t](const QString& column, bool shown) {
@@ -60,6 +62,8 @@ QMap<QString, TabFactory> TabFactories() {
         {QStringLiteral("syeniler"), [](TForm1& f) { return UrunListesiSekmesi(f, UrunListesi::Yeniler); }},
         {QStringLiteral("skampanyali"),
          [](TForm1& f) { return UrunListesiSekmesi(f, UrunListesi::Kampanyali); }},
+        {QStringLiteral("ssepet"), SepetSekmesi},
+        {QStringLiteral("sonceki"), OncekiSiparislerSekmesi},
     };
 }
 

@@ -4,10 +4,8 @@
 // cart first when it was never loaded, and runs the change flow for the line
 // found or else the list's add flow.
 //
-// The flows themselves belong to the cart. Until they exist the lists get a
-// StubCartEntry: a real `sepet` loaded from the server, and flows that only
-// say in an information box which flow would run. Tests replace the entry
-// through SetCartEntryFactory to record the calls.
+// The flows themselves belong to the cart (client/ordering); tests replace
+// the entry through SetCartEntryFactory to record the calls.
 #include "kit/ClientDataSet.h"
 #include "records/baglanti.h"
 #include "remote/RemoteConnection.h"
@@ -46,30 +44,14 @@ public:
 // connection-failed box has said so). Errors of the cart's calls propagate.
 void SepeteKoy(CartEntry& cart, SepetKaynagi kaynak, int stokno);
 
-// The entry in force until the cart's own flows arrive. `bagc` and `sbilgi`
-// are the main window's and must outlive it.
-class StubCartEntry final : public CartEntry {
-public:
-    StubCartEntry(RemoteConnection& bagc, TSonucBilgisi& sbilgi) : bagc_(bagc), sbilgi_(sbilgi) {}
-    ClientDataSet& sepet() override { return sepet_; }
-    // SepetVer2 with the login record's CARINO over a clone of `bagc`.
-    void SepetYenile() override;
-    void SepetSatirDegistir(int sirano) override;
-    void SepeteEkle(SepetKaynagi kaynak, int stokno) override;
-
-private:
-    RemoteConnection& bagc_;
-    TSonucBilgisi& sbilgi_;
-    ClientDataSet sepet_;
-};
-
 using CartEntryFactory = std::function<std::unique_ptr<CartEntry>(RemoteConnection&, TSonucBilgisi&)>;
-// Replaces how entries are made (tests); nullptr restores StubCartEntry.
-// Takes effect for windows built afterwards.
+// Replaces the entry of windows built afterwards (tests); nullptr restores
+// the window's own cart.
 void SetCartEntryFactory(CartEntryFactory factory);
 
-// The one entry the lists of `owner` (the main window) share, made on first
-// use and destroyed with `owner`.
-CartEntry& SepetGirisi(QObject& owner, RemoteConnection& bagc, TSonucBilgisi& sbilgi);
+// The entry the lists of `owner` (the main window) share: `cart` (the
+// window's own), or while a factory is installed the factory's entry, made
+// on first use and destroyed with `owner`.
+CartEntry& SepetGirisi(QObject& owner, RemoteConnection& bagc, TSonucBilgisi& sbilgi, CartEntry& cart);
 
 } // namespace nervalo

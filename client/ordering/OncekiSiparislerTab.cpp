@@ -43,6 +43,27 @@ const Kolon kKolonlar[] = {
 
 const QStringList kNotlar{QStringLiteral("VERENINNOTU"), QStringLiteral("ALANNOTU")};
 constexpr int kNotGenisligi = 200;
+
+// Loads the previous orders of account `carino` into `onceki` over `clone`
+// (any thread); true when the load failed, the rows then as they were.
+bool OncekileriGetir(RemoteConnection& clone, qint32 carino, ClientDataSet& onceki) {
+    if (!BaglantiAc(clone, 0))
+        return true;
+    try {
+        TServerMethods1Client proxy(clone);
+        TableReader* reader = proxy.OncekiSiparisler(carino);
+        onceki.DisableControls();
+        CopyReader(*reader, onceki);
+        SayiBicimle(onceki);
+        onceki.EnableControls();
+    } catch (const std::exception&) {
+        if (onceki.ControlsDisabled())
+            onceki.EnableControls();
+        return true;
+    }
+    clone.Close();
+    return false;
+}
 } // namespace
 
 OncekiSiparislerTab::OncekiSiparislerTab(RemoteConnection& bagc, const TSonucBilgisi& sbilgi,
@@ -119,8 +140,15 @@ void OncekiSiparislerTab::BuildGrid() {
 }
 
 void OncekiSiparislerTab::soncekiShow() {
+    // Loads only when someone sees the page (not while the window is built).
+    if (!isVisible())
+        return;
+    // The worker gets its own clone and the shared dataset, nothing of the
+    // window: the window may be closed before the load ends.
+    std::shared_ptr<RemoteConnection> clone = bagc_.Clone();
+    const qint32 carino = sbilgi_.CARINO();
     QPointer<OncekiSiparislerTab> self(this);
-    load_->Start([self] { return !self || self->OncekileriGetir(); },
+    load_->Start([clone, carino, onceki = onceki_] { return OncekileriGetir(*clone, carino, *onceki); },
                  [self](bool) {
                      if (!self)
                          return;
@@ -128,26 +156,6 @@ void OncekiSiparislerTab::soncekiShow() {
                      for (const QString& field : kNotlar)
                          self->cxGrid3_->SetColumnWidth(self->cxGrid3_->ColumnOfField(field), kNotGenisligi);
                  });
-}
-
-bool OncekiSiparislerTab::OncekileriGetir() {
-    const std::unique_ptr<RemoteConnection> clone = bagc_.Clone();
-    if (!BaglantiAc(*clone, 0))
-        return true;
-    try {
-        TServerMethods1Client proxy(*clone);
-        TableReader* reader = proxy.OncekiSiparisler(sbilgi_.CARINO());
-        onceki_.DisableControls();
-        CopyReader(*reader, onceki_);
-        SayiBicimle(onceki_);
-        onceki_.EnableControls();
-    } catch (const std::exception&) {
-        if (onceki_.ControlsDisabled())
-            onceki_.EnableControls();
-        return true;
-    }
-    clone->Close();
-    return false;
 }
 
 void OncekiSiparislerTab::S1Click() {

@@ -36,10 +36,10 @@ public:
                         QWidget* parent = nullptr);
     ~OncekiSiparislerTab() override;
 
-    // soncekiShow: reloads ONCEKILER on a background task (a load still
-    // running is not doubled); afterwards best fit, the two note columns at
-    // 200, and the connection-failed box once when the load failed (the rows
-    // then stay as they were). The tab caption is not changed.
+    // soncekiShow: nothing while the tab is not visible; else reloads ONCEKILER on a background task (a load
+    // still running is not doubled); afterwards best fit, the two note columns at 200, and the
+    // connection-failed box once when the load failed (the rows then stay as they were). The tab caption is
+    // not changed.
     void soncekiShow();
     bool Loading() const { return load_->Running(); }
 
@@ -52,21 +52,21 @@ public:
     // its totals. A step whose connection fails is skipped.
     void SiparisDoldur(Tayrinti_siparis& w, int idno);
 
-    ClientDataSet& ONCEKILER() { return onceki_; }
+    ClientDataSet& ONCEKILER() { return *onceki_; }
     DataGrid* grid() const { return cxGrid3_; }
     QMenu* poponceki() const { return popup_; }
 
 private:
     void BuildGrid();
-    bool OncekileriGetir(); // true when the load failed
     void SiparisSatirlariGetir(int idno, ClientDataSet& satirlar);
     void SiparisDipGetir(int idno, TSiparisDipAyrinti& dip);
 
     RemoteConnection& bagc_;
     const TSonucBilgisi& sbilgi_;
     OncekiSiparislerBaglami baglam_;
-    ClientDataSet onceki_;
-    DataSource DataSource_ONCEKI{&onceki_};
+    // Shared with a load still running when the tab goes.
+    std::shared_ptr<ClientDataSet> onceki_ = std::make_shared<ClientDataSet>();
+    DataSource DataSource_ONCEKI{onceki_.get()};
     DataGrid* cxGrid3_ = nullptr;
     QMenu* popup_ = nullptr;
     std::unique_ptr<TabLoad> load_;

@@ -17,13 +17,19 @@ Sepet::Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi, KaynakBul kaynak)
     : bagc_(bagc), sbilgi_(sbilgi), kaynak_(std::move(kaynak)) {}
 
 void Sepet::SepetYenile() {
-    const std::unique_ptr<RemoteConnection> clone = bagc_.Clone();
-    if (!BaglantiAc(*clone, 1))
-        return;
-    TServerMethods1Client proxy(*clone);
-    LoadPacket(*sepet_, proxy.SepetVer2(sbilgi_.CARINO()));
-    SayiBicimle(*sepet_);
-    clone->Close();
+    Yenileyici()();
+}
+
+std::function<void()> Sepet::Yenileyici() const {
+    std::shared_ptr<RemoteConnection> clone = bagc_.Clone();
+    return [clone, carino = sbilgi_.CARINO(), sepet = sepet_] {
+        if (!BaglantiAc(*clone, 1))
+            return;
+        TServerMethods1Client proxy(*clone);
+        LoadPacket(*sepet, proxy.SepetVer2(carino));
+        SayiBicimle(*sepet);
+        clone->Close();
+    };
 }
 
 bool Sepet::SecimKaydet(int sirano, int secim) {

@@ -25,10 +25,14 @@ public:
 
     ClientDataSet& sepet() override { return *sepet_; }
     // SepetVer2 with the login record's CARINO over a clone of `bagc` opened
-    // with report flag 1; any thread. A connection that cannot be opened
+    // with report flag 1, on the calling thread. A connection that cannot be opened
     // leaves `sepet` as it was; an error of the call propagates. Neither the
     // totals nor the tab caption change here.
     void SepetYenile() override;
+    // The same reload as a task for another thread, made on the main thread:
+    // it carries its own clone of `bagc`, the account number and the cart
+    // dataset, so it stays safe after the window and this cart are gone.
+    std::function<void()> Yenileyici() const;
     // Writes one line's selection flag (SepetSecimGuncelle) over a clone;
     // false when the connection failed or the call raised (swallowed).
     bool SecimKaydet(int sirano, int secim);
@@ -44,7 +48,7 @@ private:
     RemoteConnection& bagc_;
     TSonucBilgisi& sbilgi_;
     KaynakBul kaynak_;
-    std::unique_ptr<ClientDataSet> sepet_ = std::make_unique<ClientDataSet>();
+    std::shared_ptr<ClientDataSet> sepet_ = std::make_shared<ClientDataSet>();
 };
 
 } // namespace nervalo

@@ -284,15 +284,16 @@ QWidget* SepetTab::BuildBottom() {
 }
 
 void SepetTab::ssepetShow() {
-    if (load_->Running())
+    // A page of a window not yet on screen is shown to nobody: it loads when
+    // it is (and a window being built must not start asking the server).
+    if (load_->Running() || !isVisible())
         return;
     lbluyarbakiye_->clear();
     CariBakiyeUyariBak();
     QPointer<SepetTab> self(this);
-    Sepet* cart = &cart_;
     load_->Start(
-        [cart] {
-            cart->SepetYenile();
+        [yenile = cart_.Yenileyici()] {
+            yenile();
             return false;
         },
         [self](bool) {

@@ -41,8 +41,8 @@ public:
     SepetTab(Sepet& cart, SepetSekmesiBaglami baglam, QWidget* parent = nullptr);
     ~SepetTab() override;
 
-    // ssepetShow: empties the warning, starts the overdue-warning thread and
-    // the cart load; the completion sets the caption "N=Sepet" and the totals.
+    // ssepetShow: nothing while the tab is not visible; else empties the warning, starts the overdue-warning
+    // thread and the cart load; the completion sets the caption "N=Sepet" and the totals.
     void ssepetShow();
     bool Loading() const { return load_->Running(); }
 

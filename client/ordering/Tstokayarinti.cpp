@@ -1,4 +1,6 @@
 #include "Tstokayarinti.h"
+#include "TAsyncResim.h"
+#include "common/Deployment.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace nervalo {
@@ -18,7 +21,74 @@ SayiEdit::SayiEdit(QWidget* parent) : QLineEdit(parent) {
     f.setPixelSize(20);
     setFont(f);
     SetValue(0);
+    connect(this, &QLineEdit::textEdited, this, &SayiEdit::BicimleYazarken);
     connect(this, &QLineEdit::editingFinished, this, [this] { SetValue(Value()); });
+}
+
+QString SayiEdit::Grupla(const QString& typed, int& caret) {
+    const QLocale locale;
+    const QString group = locale.groupSeparator();
+    const QChar point = locale.decimalPoint().at(0);
+    struct Kept {
+        QChar c;
+        bool beforeCaret;
+    };
+    QList<Kept> sign;
+    QList<Kept> whole;
+    QList<Kept> fraction;
+    bool inFraction = false;
+    for (int i = 0; i < typed.size(); ++i) {
+        if (!group.isEmpty() && QStringView(typed).mid(i).startsWith(group)) {
+            i += int(group.size()) - 1;
+            continue;
+        }
+        const QChar c = typed.at(i);
+        const Kept k{c, i < caret};
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            if (!inFraction)
+                whole << k;
+            else if (fraction.size() < 3) // the point itself and two decimals
+                fraction << k;
+        } else if (c == point && !inFraction) {
+            inFraction = true;
+            fraction << k;
+        } else if (c == QLatin1Char('-') && sign.isEmpty() && whole.isEmpty() && !inFraction) {
+            sign << k;
+        }
+    }
+    // Leading zeros go; one stays before the point.
+    while (whole.size() > 1 && whole.first().c == QLatin1Char('0'))
+        whole.removeFirst();
+    if (whole.isEmpty() && inFraction)
+        whole << Kept{QLatin1Char('0'), fraction.first().beforeCaret};
+
+    QString out;
+    int caretOut = 0;
+    const auto put = [&](const Kept& k) {
+        out += k.c;
+        if (k.beforeCaret)
+            caretOut = int(out.size());
+    };
+    for (const Kept& k : std::as_const(sign))
+        put(k);
+    for (int i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            out += group;
+        put(whole.at(i));
+    }
+    for (const Kept& k : std::as_const(fraction))
+        put(k);
+    caret = caretOut;
+    return out;
+}
+
+void SayiEdit::BicimleYazarken(const QString& typed) {
+    int caret = cursorPosition();
+    const QString grouped = Grupla(typed, caret);
+    if (grouped == typed)
+        return;
+    setText(grouped);
+    setCursorPosition(caret);
 }
 
 double SayiEdit::Value() const {
@@ -79,9 +149,18 @@ Tstokayarinti::Tstokayarinti(int stokno_, QWidget* parent) : QDialog(parent), st
         hl->addWidget(label, r++, 1);
     }
 
-    Image1 = new QLabel(this);
+    // The server's picture and, over it, the web server's one once it arrives.
+    auto* resimler = new QWidget(this);
+    auto* ust = new QStackedLayout(resimler);
+    ust->setStackingMode(QStackedLayout::StackAll);
+    Image1 = new QLabel(resimler);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
+    AsyncResim1 = new TAsyncResim(resimler);
+    AsyncResim1->setObjectName(QStringLiteral("AsyncResim1"));
+    ust->addWidget(Image1);
+    ust->addWidget(AsyncResim1);
+    ust->setCurrentWidget(AsyncResim1);
 
     auto* bottom = new QWidget(this);
     bottom->setFixedHeight(207);
@@ -148,7 +227,7 @@ Tstokayarinti::Tstokayarinti(int stokno_, QWidget* parent) : QDialog(parent), st
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
-    layout->addWidget(Image1, 1);
+    layout->addWidget(resimler, 1);
     layout->addWidget(bottom);
 
     connect(adet, &QSpinBox::valueChanged, this, &Tstokayarinti::Hesapla);
@@ -180,6 +259,8 @@ void Tstokayarinti::FormShow() {
     indirimoran->setVisible(indirim);
     indtutar->setVisible(indirim);
     Hesapla();
+    AsyncResim1->SetUrl(TheDeployment().WebAddress() + QStringLiteral("resimgoster.ashx?id=") +
+                        QString::number(stokno));
 }
 
 void Tstokayarinti::Hesapla() {

@@ -13,14 +13,25 @@ class QSpinBox;
 
 namespace nervalo {
 
-// A number edit showing "#,###,##0.00" with the local separators, also while
-// the user edits it (the text is reformatted when editing ends).
+class TAsyncResim;
+
+// A number edit showing "#,###,##0.00" with the local separators. While the
+// user types, the whole part is grouped as it grows (at most two decimals,
+// stray characters dropped, the caret kept after the same character); when
+// editing ends the text gets its two decimals.
 class SayiEdit final : public QLineEdit {
     Q_OBJECT
 public:
     explicit SayiEdit(QWidget* parent = nullptr);
     double Value() const; // 0 for text that is no number
     void SetValue(double value);
+
+    // `typed` grouped as above; `caret` (a position in `typed`) is moved to
+    // the matching position in the result.
+    static QString Grupla(const QString& typed, int& caret);
+
+private:
+    void BicimleYazarken(const QString& typed);
 };
 
 class Tstokayarinti final : public QDialog {
@@ -37,9 +48,10 @@ public:
     QLabel* finishkod;
     QLabel* marka;
     QLabel* model;
-    QLabel* Image1;
-    QLabel* Label2;      // "Fiyat:"
-    QLabel* indirimoran; // "İndirim:"
+    QLabel* Image1;           // the picture the application server sends
+    TAsyncResim* AsyncResim1; // over it, the web server's picture
+    QLabel* Label2;           // "Fiyat:"
+    QLabel* indirimoran;      // "İndirim:"
     QSpinBox* adet;
     SayiEdit* birimfiyat;
     SayiEdit* indtutar;
@@ -54,7 +66,8 @@ public:
     int Adet() const;
     IndirimOranlari Oranlar() const;
 
-    // Shows the discount row only when the rates sum above 1, then recomputes.
+    // Shows the discount row only when the rates sum above 1, recomputes, and
+    // starts the download of the item's web picture.
     void FormShow();
     void Hesapla();
 

@@ -9,6 +9,7 @@
 #include "catalogue/StockListTab.h"
 #include "client/remote/FaultServer.h"
 #include "codec/TableCodec.h"
+#include "ordering/Sepet.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,7 +49,7 @@ public:
     QStringList calls;
 
 private:
-    StubCartEntry real_;
+    Sepet real_;
 };
 
 // Installs RecordingCart for the windows built while it lives.

@@ -383,18 +383,6 @@ private Q_SLOTS:
         QVERIFY(messages.boxes.isEmpty());
     }
 
-    // Until the cart's flows exist the stub says which flow would run.
-    void stubSaysWhichFlowWouldRun() {
-        RecordingMessages messages;
-        MainWindow m(server_.port());
-        StubCartEntry stub(m.w.bagc(), m.w.sbilgi());
-        SepeteKoy(stub, SepetKaynagi::Stok, 999999);
-        QVERIFY(stub.sepet().Active());
-        QCOMPARE(messages.types, QList<DialogType>{DialogType::Information});
-        QVERIFY(messages.boxes.first().contains(QStringLiteral("StokSepeteEkle")));
-        QVERIFY(messages.boxes.first().contains(QStringLiteral("999999")));
-    }
-
     // Staff see the quantity columns; type 4 neither the campaign price nor
     // its marker, also after the width rule ran in the wide layout.
     void userTypes_data() {

@@ -116,6 +116,7 @@ private slots:
 
     void showSetsCaptionAndTotals() {
         Fixture f({{1, 1, 100}, {2, 0, 50}, {3, 1, 0.5}});
+        f.pages.show();
         f.tab->ssepetShow();
         QTRY_COMPARE(f.pages.tabText(0), QStringLiteral("3=Sepet"));
         QCOMPARE(f.Label("aratoplaml"), QStringLiteral("100,50"));
@@ -125,6 +126,7 @@ private slots:
 
     void emptyCartCaption() {
         Fixture f({});
+        f.pages.show();
         f.tab->ssepetShow();
         QTRY_COMPARE(f.pages.tabText(0), QStringLiteral("0=Sepet"));
         QCOMPARE(f.Label("geneltoplaml"), QStringLiteral("0,00"));
