@@ -1,4 +1,5 @@
 #include "OncekiSiparislerTab.h"
+#include "Kolon.h"
 #include "Tayrinti_siparis.h"
 #include "common/BaglantiAc.h"
 #include "common/DataSetHelpers.h"
@@ -13,32 +14,26 @@
 namespace nervalo {
 
 namespace {
-struct Kolon {
-    const char* field;
-    const char* caption;
-    bool shown;
-    bool chooser;
-};
-
+// No weights: the grid is fitted to its contents.
 const Kolon kKolonlar[] = {
-    {"CARINO", "", false, false},
-    {"IDNO", "Sipariş No", true, true},
-    {"TARIH", "Tarih", true, true},
-    {"KUR", "Kur", false, false},
-    {"KURTL", "Kur TL", false, false},
-    {"VERENIDNO", "", false, false},
-    {"KARGO", "Kargo Türü", true, true},
-    {"TESLIM", "Teslim", true, true},
-    {"VEREN", "Veren", true, true},
-    {"CARIKOD", "Cari Kod", false, true},
-    {"CARIADI", "Cari Adı", false, true},
-    {"VERGI", "Vergi Tutarı", true, true},
-    {"NETTUTAR", "Net Tutar", true, true},
-    {"TUTAR", "Tutar", true, true},
-    {"DURUM", "Durum", true, true},
-    {"KARGOADI", "Kargo Adı", true, true},
-    {"VERENINNOTU", "Verenin Notu", true, true},
-    {"ALANNOTU", "Alanın Notu", true, true},
+    {"CARINO", "", false, 0, false},
+    {"IDNO", "Sipariş No", true, 0, true},
+    {"TARIH", "Tarih", true, 0, true},
+    {"KUR", "Kur", false, 0, false},
+    {"KURTL", "Kur TL", false, 0, false},
+    {"VERENIDNO", "", false, 0, false},
+    {"KARGO", "Kargo Türü", true, 0, true},
+    {"TESLIM", "Teslim", true, 0, true},
+    {"VEREN", "Veren", true, 0, true},
+    {"CARIKOD", "Cari Kod", false, 0, true},
+    {"CARIADI", "Cari Adı", false, 0, true},
+    {"VERGI", "Vergi Tutarı", true, 0, true},
+    {"NETTUTAR", "Net Tutar", true, 0, true},
+    {"TUTAR", "Tutar", true, 0, true},
+    {"DURUM", "Durum", true, 0, true},
+    {"KARGOADI", "Kargo Adı", true, 0, true},
+    {"VERENINNOTU", "Verenin Notu", true, 0, true},
+    {"ALANNOTU", "Alanın Notu", true, 0, true},
 };
 
 const QStringList kNotlar{QStringLiteral("VERENINNOTU"), QStringLiteral("ALANNOTU")};
@@ -93,11 +88,7 @@ void OncekiSiparislerTab::BuildGrid() {
     cxGrid3_ = new DataGrid(this);
     cxGrid3_->setObjectName(QStringLiteral("cxGrid3"));
     for (const Kolon& k : kKolonlar) {
-        GridColumn c;
-        c.fieldName = QLatin1String(k.field);
-        c.caption = QString::fromUtf8(k.caption);
-        c.visible = k.shown;
-        c.inChooser = k.chooser;
+        GridColumn c = KolonYap(k);
         if (kNotlar.contains(c.fieldName))
             c.kind = CellKind::Memo;
         cxGrid3_->AddColumn(c);

@@ -1,4 +1,5 @@
 #include "SepetTab.h"
+#include "Kolon.h"
 #include "Sepet.h"
 #include "SepetHesap.h"
 #include "catalogue/StockIcons.h"
@@ -27,14 +28,6 @@ namespace {
 const QString kSec = QStringLiteral("Seç");
 // Below this screen width the cart grid fits its columns to their contents.
 constexpr int kGenisEkran = 1152;
-
-struct Kolon {
-    const char* field;
-    const char* caption;
-    bool shown;
-    int tag;
-    bool chooser;
-};
 
 // The cart grid's columns in display order.
 const Kolon kKolonlar[] = {
@@ -167,12 +160,7 @@ void SepetTab::BuildGrid() {
     sec.alignment = Qt::AlignCenter;
     grid_->AddColumn(sec);
     for (const Kolon& k : kKolonlar) {
-        GridColumn c;
-        c.fieldName = QLatin1String(k.field);
-        c.caption = QString::fromUtf8(k.caption);
-        c.visible = k.shown;
-        c.tag = k.tag;
-        c.inChooser = k.chooser;
+        GridColumn c = KolonYap(k);
         if (c.fieldName == QLatin1String("INDIRIMYAZI"))
             c.alignment = Qt::AlignCenter;
         grid_->AddColumn(c.fieldName == QLatin1String("DURUM") ? DurumKolonu(c) : c);

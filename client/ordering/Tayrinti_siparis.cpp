@@ -1,4 +1,5 @@
 #include "Tayrinti_siparis.h"
+#include "Kolon.h"
 #include "SepetHesap.h"
 #include "kit/DataGrid.h"
 #include "kit/XlsxExport.h"
@@ -15,14 +16,6 @@
 namespace nervalo {
 
 namespace {
-struct Kolon {
-    const char* field;
-    const char* caption;
-    bool shown;
-    int tag;
-    bool chooser;
-};
-
 // The line grid's columns in display order.
 const Kolon kKolonlar[] = {
     {"VERILISTARIHI", "Sipariş Tarihi", true, 1, true},
@@ -116,12 +109,7 @@ void Tayrinti_siparis::BuildGrid() {
     cxGrid2 = new DataGrid(this);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     for (const Kolon& k : kKolonlar) {
-        GridColumn c;
-        c.fieldName = QLatin1String(k.field);
-        c.caption = QString::fromUtf8(k.caption);
-        c.visible = k.shown;
-        c.tag = k.tag;
-        c.inChooser = k.chooser;
+        GridColumn c = KolonYap(k);
         if (c.fieldName == QLatin1String("INDIRIMYAZI"))
             c.alignment = Qt::AlignCenter;
         cxGrid2->AddColumn(c);

@@ -171,6 +171,9 @@ private Q_SLOTS:
         ClickTab(w, "sonceki");
         DataGrid* onceki = w.findChild<DataGrid*>(QStringLiteral("cxGrid3"));
         QTRY_VERIFY_WITH_TIMEOUT(onceki->RowCount() > 0, 30000);
+        // The two note columns stay readable whatever best fit made of them.
+        QTRY_COMPARE(onceki->ColumnWidth(onceki->ColumnOfField(QStringLiteral("VERENINNOTU"))), 200);
+        QCOMPARE(onceki->ColumnWidth(onceki->ColumnOfField(QStringLiteral("ALANNOTU"))), 200);
         int yeni = -1;
         int enBuyuk = 0;
         for (int row = 0; row < onceki->RowCount(); ++row) {
