@@ -1,8 +1,10 @@
 // Data grid figures on a generated 1,000,000 × 40 dataset, offscreen: attach
 // and first paint, sorts by an int, a double and a Turkish text column, find
-// filters on one column and on every column (per keystroke), scrolling to the
-// end, bytes per cell, and the longest main-thread stall while a 20,000-row
-// list is loaded with the loading protocol.
+// filters on one column and on every column, typed keystroke by keystroke
+// (the first keystroke after a load, then each further one), with a word and
+// with a number, scrolling to the end, bytes per cell, and the longest
+// main-thread stall while a 20,000-row list is loaded with the loading
+// protocol.
 #include "kit/ClientDataSet.h"
 #include "kit/DataGrid.h"
 #include "kit/DataSource.h"
@@ -159,30 +161,27 @@ int main(int argc, char* argv[]) {
     Print("grid index bytes per cell (sorted)", double(grid.Model().Index().memoryBytes()) / cells, "B");
     Print("back to dataset order", Ms([&] { grid.SortBy(-1, Qt::AscendingOrder); }), "ms");
 
-    const QString typed = QStringLiteral("filtre");
-    for (int n = 1; n <= typed.size(); ++n) {
-        const QString text = typed.left(n);
-        const double ms = Ms([&] { grid.SetFindText(text, 26); });
-        const QByteArray label = QStringLiteral("filter one text column, \"%1\" (%2 rows)%3")
-                                     .arg(text)
-                                     .arg(grid.RowCount())
-                                     .arg(n == 1 ? QStringLiteral(", folds it") : QString())
-                                     .toUtf8();
-        Print(label.constData(), ms, "ms", n == 1 ? "" : "<= 10 ms");
-    }
-    grid.SetFindText({});
-    for (int n = 1; n <= typed.size(); ++n) {
-        const QString text = typed.left(n);
-        const double ms = Ms([&] { grid.SetFindText(text); });
-        const QByteArray label = QStringLiteral("filter all columns, \"%1\" (%2 rows)%3")
-                                     .arg(text)
-                                     .arg(grid.RowCount())
-                                     .arg(n == 1 ? QStringLiteral(", folds them") : QString())
-                                     .toUtf8();
-        Print(label.constData(), ms, "ms", n == 1 ? "" : "<= 500 ms");
-    }
-    Print("filter all columns, a number \"12,5\"", Ms([&] { grid.SetFindText(QStringLiteral("12,5")); }),
-          "ms");
+    // Each keystroke of `typed`: the first searches every row (nothing is
+    // prepared per load), the later ones only the rows that matched before.
+    const auto type = [&](const QString& typed, int column, const char* what) {
+        for (qsizetype n = 1; n <= typed.size(); ++n) {
+            const QString text = typed.left(n);
+            const double ms = Ms([&] { grid.SetFindText(text, column); });
+            const QByteArray label =
+                QStringLiteral("%1, \"%2\"%3 (%4 rows)")
+                    .arg(QLatin1String(what), text, n == 1 ? QStringLiteral(", first keystroke") : QString())
+                    .arg(grid.RowCount())
+                    .toUtf8();
+            Print(label.constData(), ms, "ms", column >= 0 ? "<= 10 ms" : "<= 500 ms");
+        }
+        grid.SetFindText({});
+    };
+    type(QStringLiteral("filtre"), 26, "filter one text column");
+    type(QStringLiteral("filtre"), -1, "filter all columns");
+    type(QStringLiteral("12,5"), -1, "filter all columns");
+    grid.SetFindText(QStringLiteral("yağ")); // so that nothing narrows the next search
+    Print("filter all columns, \"12,5\" pasted at once",
+          Ms([&] { grid.SetFindText(QStringLiteral("12,5")); }), "ms", "<= 500 ms");
     Print("clear the filter", Ms([&] { grid.SetFindText({}); }), "ms");
 
     Print("scroll to the end and paint", Ms([&] {
@@ -193,8 +192,7 @@ int main(int argc, char* argv[]) {
 
     Print("dataset bytes per cell", double(ds.Data().memoryBytes()) / cells, "B", "<= 12 B");
     grid.SetFindText(QStringLiteral("filtre"));
-    Print("grid index bytes per cell (+ lower-cased texts, filtered)",
-          double(grid.Model().Index().memoryBytes()) / cells, "B");
+    Print("grid index bytes per cell (filtered)", double(grid.Model().Index().memoryBytes()) / cells, "B");
 
     // A 20,000-row list loaded with the loading protocol: detach, load on a
     // worker, attach again; the search tab itself is not measured here.

@@ -1,25 +1,11 @@
 #include "kit/DataGridModel.h"
-#include "codec/Wire.h"
+#include "kit/CellText.h"
 #include "kit/DataSource.h"
 #include <QLocale>
-#include <cmath>
 
 namespace nervalo {
 
 namespace {
-
-QString NumberText(double d) {
-    return QString::number(d, 'g', 15);
-}
-
-// A day count far outside any calendar shows as the number it is.
-QString DateText(double days, bool withTime) {
-    constexpr double kMaxDays = 3e6;
-    if (!std::isfinite(days) || std::fabs(days) > kMaxDays)
-        return NumberText(days);
-    return FromOleDate(days).toString(withTime ? QStringLiteral("dd.MM.yyyy HH:mm")
-                                               : QStringLiteral("dd.MM.yyyy"));
-}
 
 bool IsNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -39,7 +25,10 @@ bool IsNumber(const QVariant& v) {
 } // namespace
 
 DataGridModel::DataGridModel(QObject* parent)
-    : QAbstractTableModel(parent), index_([this](int field, int row) { return FieldText(field, row); }) {}
+    : QAbstractTableModel(parent), index_([this](int field) {
+          const ClientDataSet* ds = DataSet();
+          return ds && field >= 0 && field < ds->FieldCount() ? ds->displayFormat(field) : QString();
+      }) {}
 
 DataGridModel::~DataGridModel() {
     if (observed_)
@@ -110,6 +99,7 @@ void DataGridModel::dataSetReset() {
 }
 
 void DataGridModel::dataSetRowChanged(int row) {
+    index_.DataChanged();
     const int gridRow = index_.GridRowOf(row);
     if (gridRow >= 0)
         emit dataChanged(index(gridRow, 0), index(gridRow, ColumnCount() - 1));
@@ -119,30 +109,7 @@ QString DataGridModel::FieldText(int field, int dataRow) const {
     const ClientDataSet* ds = DataSet();
     if (!ds || field < 0 || field >= ds->FieldCount())
         return {};
-    const nervalo::Column& col = ds->Data().column(field);
-    if (col.isNull(dataRow))
-        return {};
-    const QString& format = ds->displayFormat(field);
-    switch (col.type()) {
-    case ColumnType::Int:
-        return format.isEmpty() ? QString::number(col.intAt(dataRow))
-                                : FormatFloat(format, col.intAt(dataRow), QLocale());
-    case ColumnType::Float:
-    case ColumnType::Currency:
-        return format.isEmpty() ? NumberText(col.doubleAt(dataRow))
-                                : FormatFloat(format, col.doubleAt(dataRow), QLocale());
-    case ColumnType::Date:
-    case ColumnType::DateTime:
-        return DateText(col.doubleAt(dataRow), col.type() == ColumnType::DateTime);
-    case ColumnType::Bool:
-        return col.boolAt(dataRow) ? QStringLiteral("True") : QStringLiteral("False");
-    case ColumnType::Text:
-    case ColumnType::Memo:
-        return col.textAt(dataRow);
-    case ColumnType::Blob:
-        return {};
-    }
-    return {};
+    return CellText(ds->Data().column(field), dataRow, ds->displayFormat(field));
 }
 
 QString DataGridModel::ValueText(int column, const QVariant& value) const {
@@ -156,7 +123,7 @@ QString DataGridModel::ValueText(int column, const QVariant& value) const {
     case ColumnType::Int:
     case ColumnType::Float:
     case ColumnType::Currency:
-        return format.isEmpty() ? NumberText(value.toDouble())
+        return format.isEmpty() ? PlainNumberText(value.toDouble())
                                 : FormatFloat(format, value.toDouble(), QLocale());
     case ColumnType::Date:
     case ColumnType::DateTime:

@@ -1,6 +1,7 @@
 // FormatFloat: the picture formats of numbers (declared with the dataset,
 // whose display formats use them).
 #include "kit/ClientDataSet.h"
+#include "kit/PictureFormat.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,47 +13,8 @@ namespace nervalo {
 
 namespace {
 
-struct Picture {
-    QString prefix;
-    QString suffix;
-    int minIntDigits = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    bool grouping = false;
-    bool valid = false; // has a placeholder
-};
-
 bool IsPictureChar(QChar c) {
     return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
-}
-
-Picture ParsePicture(const QString& format) {
-    Picture p;
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < format.size(); ++i)
-        if (IsPictureChar(format[i])) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    if (first < 0)
-        return p;
-    p.prefix = format.left(first);
-    p.suffix = format.mid(last + 1);
-    bool afterPoint = false;
-    for (qsizetype i = first; i <= last; ++i) {
-        const QChar c = format[i];
-        if (c == QLatin1Char('.'))
-            afterPoint = true;
-        else if (c == QLatin1Char(','))
-            p.grouping = true;
-        else if (c == QLatin1Char('0'))
-            ++(afterPoint ? p.minDecimals : p.minIntDigits);
-        if (afterPoint && (c == QLatin1Char('0') || c == QLatin1Char('#')))
-            ++p.maxDecimals;
-    }
-    p.valid = true;
-    return p;
 }
 
 // |value| rounded half away from zero at `decimals`, from its 15-digit
@@ -91,6 +53,35 @@ std::pair<std::string, std::string> RoundedDigits(double value, int decimals) {
 }
 
 } // namespace
+
+Picture ParsePicture(const QString& format) {
+    Picture p;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < format.size(); ++i)
+        if (IsPictureChar(format[i])) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return p;
+    p.prefix = format.left(first);
+    p.suffix = format.mid(last + 1);
+    bool afterPoint = false;
+    for (qsizetype i = first; i <= last; ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('.'))
+            afterPoint = true;
+        else if (c == QLatin1Char(','))
+            p.grouping = true;
+        else if (c == QLatin1Char('0'))
+            ++(afterPoint ? p.minDecimals : p.minIntDigits);
+        if (afterPoint && (c == QLatin1Char('0') || c == QLatin1Char('#')))
+            ++p.maxDecimals;
+    }
+    p.valid = true;
+    return p;
+}
 
 QString FormatFloat(const QString& format, double value, const QLocale& locale) {
     if (std::isnan(value))

@@ -1,9 +1,12 @@
 #include "kit/GridIndex.h"
+#include "kit/CellText.h"
 #include "kit/GridSort.h"
 #include "kit/TurkishCollation.h"
+#include "kit/TurkishFind.h"
 #include <algorithm>
-#include <cstring>
+#include <exception>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 namespace nervalo {
@@ -28,11 +31,36 @@ std::string Utf8(const QString& text) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-std::string FoldedUtf8(const QString& text) {
-    std::string out;
-    const std::string utf8 = Utf8(text);
-    AppendTurkishFolded(utf8, out);
-    return out;
+// Searching a text cell costs about one unit, writing and searching a
+// number cell ten. Below this much work a second thread costs more than it
+// saves (starting it, and waiting for a core on a busy machine).
+constexpr double kParallelWork = 1.5e6;
+
+// Runs run(first, last) over [0, rows), split between this thread and one
+// more when there is much to do.
+template <class F> void SplitRows(int rows, double work, F run) {
+    if (work < kParallelWork) {
+        run(0, rows);
+        return;
+    }
+    const int half = rows / 2;
+    std::exception_ptr failure;
+    std::thread other([&] {
+        try {
+            run(half, rows);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        run(0, half);
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QVariant NaturalValue(const Column& column, int row) {
@@ -52,14 +80,22 @@ QVariant NaturalValue(const Column& column, int row) {
 
 } // namespace
 
-GridIndex::GridIndex(CellText cellText) : cellText_(std::move(cellText)) {}
+GridIndex::GridIndex(FormatOf formatOf) : formatOf_(std::move(formatOf)) {}
 
 void GridIndex::Reset(const Table* table) {
     table_ = table;
-    folded_.clear();
+    hitsNeedle_.clear();
     if (table_ && sortColumn_ >= table_->columnCount())
         sortColumn_ = -1;
     applySort();
+}
+
+void GridIndex::DataChanged() {
+    hitsNeedle_.clear();
+}
+
+QString GridIndex::formatOf(int column) const {
+    return formatOf_ ? formatOf_(column) : QString();
 }
 
 int GridIndex::Count() const {
@@ -124,40 +160,36 @@ void GridIndex::applyFilters() {
     if (!table_ || !Filtered())
         return;
     const int n = table_->rowCount();
-    std::vector<std::uint8_t> pass(std::size_t(n), 1);
-    for (const auto& [column, values] : valueFilters_)
-        if (column >= 0 && column < table_->columnCount())
-            matchValues(column, values, pass);
     // Each keystroke of a find text lands here: with no value filter its
     // hits are the answer as they are.
-    if (!findText_.isEmpty()) {
-        std::vector<int> columns = findColumns_;
-        if (columns.empty())
-            for (int c = 0; c < table_->columnCount(); ++c)
-                columns.push_back(c);
-        std::vector<std::uint8_t> hit(std::size_t(n), 0);
-        const std::string needle = FoldedUtf8(findText_);
-        const bool numeric = LooksNumeric(findText_);
-        for (const int c : columns)
-            if (c >= 0 && c < table_->columnCount())
-                matchFind(c, needle, numeric, hit);
-        if (valueFilters_.empty())
-            pass.swap(hit);
-        else
-            for (int r = 0; r < n; ++r)
-                pass[r] &= hit[r];
+    if (!findText_.isEmpty())
+        findRows();
+    std::vector<std::uint8_t> values;
+    const std::uint8_t* pass = findHits_.data();
+    if (!valueFilters_.empty()) {
+        values = findText_.isEmpty() ? std::vector<std::uint8_t>(std::size_t(n), 1) : findHits_;
+        for (const auto& [column, wanted] : valueFilters_)
+            if (column >= 0 && column < table_->columnCount())
+                matchValues(column, wanted, values);
+        pass = values.data();
     }
-    const std::size_t passing = std::size_t(std::count(pass.begin(), pass.end(), 1));
-    visible_.reserve(passing);
+    const auto passing = std::size_t(std::count(pass, pass + n, 1));
+    // Every row is written and the end moves on past the passing ones: one
+    // spare slot for the write after the last of them.
+    visible_.resize(passing + 1);
+    int* out = visible_.data();
     if (order_.empty()) {
-        for (int r = 0; r < n; ++r)
-            if (pass[r])
-                visible_.push_back(r);
+        for (int r = 0; r < n; ++r) {
+            *out = r;
+            out += pass[r];
+        }
     } else {
-        for (const int r : order_)
-            if (pass[r])
-                visible_.push_back(r);
+        for (const int r : order_) {
+            *out = r;
+            out += pass[r];
+        }
     }
+    visible_.resize(passing);
 }
 
 void GridIndex::matchValues(int column, const QList<QVariant>& values,
@@ -196,70 +228,50 @@ void GridIndex::matchValues(int column, const QList<QVariant>& values,
                                     : std::binary_search(wanted.begin(), wanted.end(), col.numberAt(r));
 }
 
-void GridIndex::matchFind(int column, const std::string& needle, bool numeric,
-                          std::vector<std::uint8_t>& hit) const {
-    const Column& col = table_->column(column);
-    const int n = col.size();
-    if (IsTextColumn(col)) {
-        const Folded& f = folded(column);
-        const std::vector<std::uint32_t>& offsets = f.offsets.empty() ? col.offsets() : f.offsets;
-        const char* base = f.pool.data();
-        const std::size_t end = f.pool.size();
-        std::size_t pos = 0;
-        int row = 0;
-        // One search through the whole column; a hit that crosses into the
-        // next row does not count.
-        while (pos < end) {
-            const void* p = memmem(base + pos, end - pos, needle.data(), needle.size());
-            if (!p)
-                break;
-            const std::size_t at = std::size_t(static_cast<const char*>(p) - base);
-            row = int(std::upper_bound(offsets.begin() + row + 1, offsets.begin() + n + 1, at) -
-                      offsets.begin()) -
-                  1;
-            if (at + needle.size() <= offsets[row + 1])
-                hit[row] = 1;
-            pos = offsets[row + 1];
+void GridIndex::findRows() {
+    const int n = table_->rowCount();
+    std::vector<int> columns;
+    for (const int c : findColumns_)
+        if (c >= 0 && c < table_->columnCount())
+            columns.push_back(c);
+    if (findColumns_.empty())
+        for (int c = 0; c < table_->columnCount(); ++c)
+            columns.push_back(c);
+    const TurkishFind find(findText_);
+    const std::string& needle = find.Needle();
+    const bool kept = !hitsNeedle_.empty() && columns == hitsColumns_ && findHits_.size() == std::size_t(n);
+    if (kept && needle == hitsNeedle_)
+        return; // a new sort or value filter: the hits stand
+    // Rows: 0 to search, 1 found, 2 out of the running.
+    std::vector<std::uint8_t> state(std::size_t(n), 0);
+    if (kept && needle.find(hitsNeedle_) != std::string::npos)
+        for (int r = 0; r < n; ++r)
+            state[r] = findHits_[r] ? 0 : 2;
+    const bool numeric = LooksNumeric(findText_);
+    std::vector<const Column*> texts;
+    std::vector<CellTextWriter> numbers;
+    for (const int c : columns) {
+        const Column& col = table_->column(c);
+        if (IsTextColumn(col)) {
+            texts.push_back(&col);
+        } else if (numeric && col.storage() != Storage::Byte && col.type() != ColumnType::Blob) {
+            CellTextWriter writer(col, formatOf(c));
+            if (writer.MayShow(needle))
+                numbers.push_back(std::move(writer));
         }
-        return;
     }
-    if (!numeric || col.storage() == Storage::Byte || col.type() == ColumnType::Blob)
-        return;
-    const QString text = QString::fromUtf8(needle.data(), qsizetype(needle.size()));
-    for (int r = 0; r < n; ++r)
-        if (!hit[r] && !col.isNull(r) && cellText_(column, r).contains(text))
-            hit[r] = 1;
-}
-
-const GridIndex::Folded& GridIndex::folded(int column) const {
-    auto it = folded_.find(column);
-    if (it != folded_.end())
-        return it->second;
-    const Column& col = table_->column(column);
-    Folded f;
-    f.pool.resize(2 * col.pool().size());
-    char* const base = f.pool.data();
-    char* out = base;
-    const int n = col.size();
-    std::vector<std::uint32_t> offsets(std::size_t(n) + 1, 0);
-    bool sameOffsets = true;
-    for (int r = 0; r < n; ++r) {
-        out += FoldTurkishInto(col.bytesAt(r), out);
-        offsets[r + 1] = std::uint32_t(out - base);
-        sameOffsets = sameOffsets && offsets[r + 1] == col.offsets()[r + 1];
-    }
-    f.pool.resize(std::size_t(out - base));
-    f.pool.shrink_to_fit();
-    if (!sameOffsets)
-        f.offsets = std::move(offsets);
-    return folded_.emplace(column, std::move(f)).first->second;
-}
-
-std::string_view GridIndex::foldedAt(int column, int row) const {
-    const Folded& f = folded(column);
-    const std::vector<std::uint32_t>& offsets =
-        f.offsets.empty() ? table_->column(column).offsets() : f.offsets;
-    return std::string_view(f.pool).substr(offsets[row], offsets[row + 1] - offsets[row]);
+    const double work = double(n) * double(texts.size() + 10 * numbers.size());
+    SplitRows(n, work, [&](int first, int last) {
+        for (const Column* col : texts)
+            find.MarkRows(*col, first, last, state.data());
+        for (const CellTextWriter& writer : numbers)
+            writer.MarkRows(first, last, needle, state.data());
+    });
+    for (std::uint8_t& s : state)
+        s = s == 1;
+    findHits_ = std::move(state);
+    hitsNeedle_ = needle;
+    hitsColumns_ = std::move(columns);
 }
 
 int GridIndex::FindPrefix(int column, const QString& prefix, int fromGridRow) const {
@@ -268,7 +280,8 @@ int GridIndex::FindPrefix(int column, const QString& prefix, int fromGridRow) co
         return -1;
     const Column& col = table_->column(column);
     const bool text = IsTextColumn(col);
-    const std::string needle = FoldedUtf8(prefix);
+    const TurkishFind find(prefix);
+    const QString format = formatOf(column);
     const QString lowered = TurkishLower(prefix);
     const int start = std::clamp(fromGridRow, 0, n - 1);
     for (int i = 0; i < n; ++i) {
@@ -276,8 +289,7 @@ int GridIndex::FindPrefix(int column, const QString& prefix, int fromGridRow) co
         const int r = DataRow(g);
         if (col.isNull(r))
             continue;
-        if (text ? foldedAt(column, r).starts_with(needle)
-                 : TurkishLower(cellText_(column, r)).startsWith(lowered))
+        if (text ? find.StartOf(col.bytesAt(r)) : TurkishLower(CellText(col, r, format)).startsWith(lowered))
             return g;
     }
     return -1;
@@ -327,10 +339,7 @@ QList<QVariant> GridIndex::DistinctValues(int column, int limit, bool* truncated
 }
 
 std::size_t GridIndex::memoryBytes() const {
-    std::size_t bytes = (order_.capacity() + visible_.capacity()) * sizeof(int);
-    for (const auto& [column, f] : folded_)
-        bytes += f.pool.capacity() + f.offsets.capacity() * sizeof(std::uint32_t);
-    return bytes;
+    return (order_.capacity() + visible_.capacity()) * sizeof(int) + findHits_.capacity();
 }
 
 } // namespace nervalo

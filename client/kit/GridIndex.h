@@ -11,9 +11,14 @@
 // text matched case-insensitively (Turkish lower case) as a substring of one
 // column's or of every column's display text. All filters must pass.
 //
-// Text columns are lower-cased once per load, when a text filter first needs
-// them; a find text that holds a letter skips the number columns, which show
-// only digits and separators.
+// The find text is matched without lower-cased copies of the texts
+// (TurkishFind.h) and against number columns through their display texts
+// written without a QString per cell (CellTextWriter in CellText.h). A find
+// text that holds a letter skips the number and date columns, which show
+// only digits and separators, and a column that cannot show one of the find
+// text's characters is skipped. A find text that extends the previous one
+// searches only the rows that matched it; large tables are searched by two
+// threads.
 #include "codec/Table.h"
 #include <QList>
 #include <QString>
@@ -27,16 +32,19 @@ namespace nervalo {
 
 class GridIndex final {
 public:
-    // The display text of a cell (dataset column, dataset row): what non-text
-    // columns are matched against by the find text.
-    using CellText = std::function<QString(int column, int row)>;
+    // The display format of a dataset column (empty: none): non-text cells
+    // are matched by their display text, CellText in CellText.h. Called on
+    // the thread that uses the index.
+    using FormatOf = std::function<QString(int column)>;
 
-    explicit GridIndex(CellText cellText);
+    explicit GridIndex(FormatOf formatOf = {});
 
     // Takes new data (nullptr: none). The sort and the filters stay set and
     // are applied to the new rows; caches of the previous rows are dropped.
     // The table must outlive its use here or the next Reset.
     void Reset(const Table* table);
+    // Cells of the table changed in place: drops what was derived from them.
+    void DataChanged();
 
     int Count() const;                // rows passing the filters
     int DataRow(int gridRow) const;   // dataset row shown at a grid row
@@ -71,18 +79,14 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    struct Folded {
-        std::string pool;
-        std::vector<std::uint32_t> offsets; // empty: same as the column's
-    };
-    const Folded& folded(int column) const;
-    std::string_view foldedAt(int column, int row) const;
     void applySort();
     void applyFilters();
     void matchValues(int column, const QList<QVariant>& values, std::vector<std::uint8_t>& pass) const;
-    void matchFind(int column, const std::string& needle, bool numeric, std::vector<std::uint8_t>& hit) const;
+    // Sets findHits_ for findText_.
+    void findRows();
+    QString formatOf(int column) const;
 
-    CellText cellText_;
+    FormatOf formatOf_;
     const Table* table_ = nullptr;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
@@ -91,7 +95,11 @@ private:
     std::vector<int> findColumns_;
     std::vector<int> order_;   // sorted rows; empty: dataset order
     std::vector<int> visible_; // rows passing the filters, in order; used when Filtered()
-    mutable std::map<int, Folded> folded_;
+    // Per dataset row, 1 where the last find text matched; kept with what
+    // it was found for, so that a longer find text searches only those rows.
+    std::vector<std::uint8_t> findHits_;
+    std::string hitsNeedle_; // lower-cased; empty: no hits kept
+    std::vector<int> hitsColumns_;
 };
 
 } // namespace nervalo

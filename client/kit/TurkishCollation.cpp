@@ -17,16 +17,6 @@ constexpr char32_t kAlphabet[] = {U'a', U'b', U'c', U'ç', U'd', U'e', U'f', U'g
                                   U'i', U'j', U'k', U'l', U'm', U'n', U'o', U'ö', U'p', U'q', U'r',
                                   U's', U'ş', U't', U'u', U'ü', U'v', U'w', U'x', U'y', U'z'};
 
-char32_t TurkishToLower(char32_t c) {
-    if (c == U'I')
-        return U'ı';
-    if (c == U'İ')
-        return U'i';
-    if (c < 0x80)
-        return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-    return QChar::toLower(c);
-}
-
 int AlphabetPosition(char32_t lower) {
     switch (lower) {
     case U'â':
@@ -70,7 +60,18 @@ const std::array<std::uint16_t, 128>& AsciiWeights() {
     return table;
 }
 
-// Writes a code point as UTF-8; answers the bytes written.
+} // namespace
+
+char32_t TurkishToLower(char32_t c) {
+    if (c == U'I')
+        return U'ı';
+    if (c == U'İ')
+        return U'i';
+    if (c < 0x80)
+        return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+    return QChar::toLower(c);
+}
+
 std::size_t PutUtf8(char32_t c, char* out) {
     if (c < 0x80) {
         out[0] = char(c);
@@ -93,8 +94,6 @@ std::size_t PutUtf8(char32_t c, char* out) {
     out[3] = char(0x80 | (c & 0x3F));
     return 4;
 }
-
-} // namespace
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
@@ -171,7 +170,8 @@ std::size_t FoldTurkishInto(std::string_view utf8, char* out) {
             *out++ = char(b >= 'A' && b <= 'Z' ? b + 32 : b);
             ++pos;
         } else {
-            // A lower case letter never takes more than twice the bytes.
+            // A lower case letter never takes more than twice the bytes; a
+            // malformed byte takes three (U+FFFD).
             out += PutUtf8(TurkishToLower(NextCodePoint(utf8, pos)), out);
         }
     }
@@ -180,7 +180,7 @@ std::size_t FoldTurkishInto(std::string_view utf8, char* out) {
 
 void AppendTurkishFolded(std::string_view utf8, std::string& out) {
     const std::size_t at = out.size();
-    out.resize(at + 2 * utf8.size());
+    out.resize(at + 3 * utf8.size());
     out.resize(at + FoldTurkishInto(utf8, out.data() + at));
 }
 

@@ -27,10 +27,15 @@ int TurkishCompare(QStringView a, QStringView b);
 // Lower case under Turkish rules (I → ı, İ → i), UTF-8 in and out; what the
 // grid's text filters compare.
 void AppendTurkishFolded(std::string_view utf8, std::string& out);
-// The same into a buffer of at least twice the input's size; answers the
-// bytes written.
+// The same into a buffer of at least three times the input's size (a
+// malformed byte becomes U+FFFD); answers the bytes written.
 std::size_t FoldTurkishInto(std::string_view utf8, char* out);
 QString TurkishLower(const QString& text);
+
+// The Turkish lower case of one code point.
+char32_t TurkishToLower(char32_t c);
+// Writes a code point as UTF-8 (at most 4 bytes); answers the bytes written.
+std::size_t PutUtf8(char32_t c, char* out);
 
 // Decodes the code point at `pos` of a UTF-8 text and advances `pos`;
 // malformed input gives U+FFFD and advances by one byte.

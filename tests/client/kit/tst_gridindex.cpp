@@ -1,14 +1,18 @@
 // The grid's row index: Turkish collation, stable typed sorting with nulls,
 // value filters, the find text (Turkish case folding, no matches across row
-// boundaries, numbers through their display text), prefix search and the
-// distinct values of the filter lists.
+// boundaries, numbers through their display text, narrowing while typing),
+// prefix search and the distinct values of the filter lists.
 #include "GridSamples.h"
+#include "kit/CellText.h"
 #include "kit/ClientDataSet.h"
 #include "kit/GridIndex.h"
 #include "kit/TurkishCollation.h"
+#include "kit/TurkishFind.h"
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 using namespace nervalo;
@@ -16,16 +20,9 @@ using nervalo::testing::StockTable;
 
 namespace {
 
-// Display texts as the grid shows them: prices with the amount format.
-GridIndex::CellText TextOf(const Table& table) {
-    return [&table](int column, int row) {
-        const Column& c = table.column(column);
-        if (c.isNull(row))
-            return QString();
-        if (c.type() == ColumnType::Float)
-            return FormatFloat(QStringLiteral("#,###,##0.00"), c.doubleAt(row), QLocale());
-        return c.valueAt(row).toString();
-    };
+// Prices show with the amount format, as the grids show them.
+GridIndex::FormatOf AmountFormat() {
+    return [](int column) { return column == 2 ? QStringLiteral("#,###,##0.00") : QString(); };
 }
 
 QList<int> Rows(const GridIndex& index) {
@@ -114,7 +111,7 @@ private slots:
         QFETCH(bool, descending);
         QFETCH(QList<int>, rows);
         const Table table = StockTable();
-        GridIndex index(TextOf(table));
+        GridIndex index(AmountFormat());
         index.Reset(&table);
         index.SortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         QCOMPARE(Rows(index), rows);
@@ -173,7 +170,7 @@ private slots:
             };
             std::stable_sort(expected.begin(), expected.end(),
                              [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
-            GridIndex index(TextOf(table));
+            GridIndex index(AmountFormat());
             index.Reset(&table);
             index.SortBy(0, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
             QCOMPARE(Rows(index), QList<int>(expected.begin(), expected.end()));
@@ -210,7 +207,7 @@ private slots:
         QFETCH(QList<int>, findColumns);
         QFETCH(QList<int>, rows);
         const Table table = StockTable();
-        GridIndex index(TextOf(table));
+        GridIndex index(AmountFormat());
         index.Reset(&table);
         index.SetValueFilter(2, fiyatValues);
         index.SetFindText(find, std::vector<int>(findColumns.begin(), findColumns.end()));
@@ -231,7 +228,7 @@ private slots:
 
     void findPrefix() {
         const Table table = StockTable();
-        GridIndex index(TextOf(table));
+        GridIndex index(AmountFormat());
         index.Reset(&table);
         index.SortBy(1, Qt::AscendingOrder); // null, balata, Çamurluk, ışık, İç Ayna, YAĞ
         QCOMPARE(index.FindPrefix(1, QStringLiteral("ç"), 0), 2);
@@ -244,7 +241,7 @@ private slots:
 
     void distinctValues() {
         const Table table = StockTable();
-        GridIndex index(TextOf(table));
+        GridIndex index(AmountFormat());
         index.Reset(&table);
         QCOMPARE(index.DistinctValues(1, 100),
                  (QList<QVariant>{QVariant(), "balata", "Çamurluk", "ışık", "İç Ayna", "YAĞ FİLTRESİ"}));
@@ -254,8 +251,249 @@ private slots:
         QVERIFY(truncated);
     }
 
+    // The find filter writes number texts itself: they must be the texts the
+    // grid shows (CellText) for every kind of value, and a column is skipped
+    // only for bytes none of its texts holds.
+    void cellTextWriter_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("locale");
+        const QString amount = QStringLiteral("#,###,##0.00");
+        QTest::newRow("amount, tr") << int(ColumnType::Float) << amount << "tr_TR";
+        QTest::newRow("amount, en") << int(ColumnType::Float) << amount << "en_US";
+        QTest::newRow("currency, two integer digits")
+            << int(ColumnType::Currency) << QStringLiteral("#,###,##00.00") << "tr_TR";
+        QTest::newRow("optional decimals") << int(ColumnType::Float) << QStringLiteral("0.##") << "tr_TR";
+        QTest::newRow("no decimals") << int(ColumnType::Float) << QStringLiteral("#,##0") << "en_US";
+        QTest::newRow("prefix and suffix")
+            << int(ColumnType::Float) << QStringLiteral("≈ #,##0.000 TL") << "tr_TR";
+        QTest::newRow("many decimals") << int(ColumnType::Float) << QStringLiteral("0.0000000###") << "tr_TR";
+        QTest::newRow("long zero padding")
+            << int(ColumnType::Float) << QStringLiteral("000000000000000000000000000000.00") << "tr_TR";
+        QTest::newRow("format without placeholder")
+            << int(ColumnType::Float) << QStringLiteral("x") << "tr_TR";
+        QTest::newRow("plain double") << int(ColumnType::Float) << QString() << "tr_TR";
+        QTest::newRow("int with amount") << int(ColumnType::Int) << amount << "tr_TR";
+        QTest::newRow("plain int") << int(ColumnType::Int) << QString() << "tr_TR";
+        QTest::newRow("date") << int(ColumnType::Date) << QString() << "tr_TR";
+        QTest::newRow("date-time") << int(ColumnType::DateTime) << QString() << "tr_TR";
+        QTest::newRow("bool") << int(ColumnType::Bool) << QString() << "tr_TR";
+    }
+
+    void cellTextWriter() {
+        QFETCH(int, type);
+        QFETCH(QString, format);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto columnType = ColumnType(type);
+        QRandomGenerator random(7);
+        std::vector<double> values = {0.0,
+                                      -0.0,
+                                      0.005,
+                                      -0.005,
+                                      0.004,
+                                      2.675,
+                                      1.005,
+                                      999999.995,
+                                      -999.9995,
+                                      12.5,
+                                      0.0005,
+                                      1e-300,
+                                      99999999999999.99,
+                                      1e14,
+                                      1e15,
+                                      123456789012.345,
+                                      1e20,
+                                      -1.7e308,
+                                      5e-324,
+                                      std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(),
+                                      2147483647.0,
+                                      -2147483648.0};
+        for (int i = 0; i < 20000; ++i) {
+            const double k = double(random.bounded(2000000000)) - 1e9;
+            switch (i % 5) {
+            case 0: // cents
+                values.push_back(k / 100);
+                break;
+            case 1: // half a cent, half a thousandth: ties of the shown decimals
+                values.push_back((k + 0.5) / (i % 2 ? 100 : 1000));
+                break;
+            case 2: // any magnitude
+                values.push_back(random.generateDouble() * std::pow(10.0, int(random.bounded(-8, 22))) *
+                                 (random.bounded(2) ? 1 : -1));
+                break;
+            case 3: // small integers and their halves
+                values.push_back(double(random.bounded(-2000, 2000)) / 2);
+                break;
+            default: // whole and fractional day counts
+                values.push_back(k / 1000 + (random.bounded(2) ? 0.0 : 0.25));
+                break;
+            }
+        }
+        Table table;
+        Column& column = table.addColumn(QStringLiteral("X"), columnType);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
+            if (i % 97 == 0)
+                column.appendNull();
+            else if (columnType == ColumnType::Int)
+                column.appendInt(
+                    std::int32_t(std::clamp(std::isfinite(v) ? v : 0.0, -2147483648.0, 2147483647.0)));
+            else if (columnType == ColumnType::Bool)
+                column.appendBool(std::int64_t(v) % 2 != 0);
+            else
+                column.appendDouble(v);
+        }
+        const CellTextWriter writer(column, format);
+        char buffer[CellTextWriter::kBufferBytes];
+        std::string spill;
+        for (int r = 0; r < column.size(); ++r) {
+            const std::string_view text = writer.Text(r, buffer, spill);
+            const QByteArray expected = CellText(column, r, format).toUtf8();
+            if (text != std::string_view(expected.constData(), std::size_t(expected.size())))
+                QFAIL(qPrintable(QStringLiteral("row %1 (%2): \"%3\", shown \"%4\"")
+                                     .arg(r)
+                                     .arg(values[std::size_t(r)], 0, 'g', 17)
+                                     .arg(QString::fromUtf8(text.data(), qsizetype(text.size())),
+                                          QString::fromUtf8(expected))));
+            QVERIFY(writer.MayShow(text));
+        }
+        QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
+    }
+
+    // Searching texts as they are must find what searching their lower-cased
+    // copies finds, also in malformed and overlong UTF-8 and for needles
+    // whose first letter has several upper cases (i: İ, k: the Kelvin sign).
+    void findIgnoresTurkishCase() {
+        const char* pieces[] = {"a",
+                                "A",
+                                "ı",
+                                "I",
+                                "i",
+                                "İ",
+                                "k",
+                                "K",
+                                "\xE2\x84\xAA",
+                                "ş",
+                                "Ş",
+                                "ğ",
+                                "Ğ",
+                                "ö",
+                                "Ü",
+                                "1",
+                                "2",
+                                " ",
+                                "\xC4",
+                                "\x80",
+                                "\xC1\x81",
+                                "\xE0\x81\x89",
+                                "\xEF\xBF\xBD",
+                                "\xF0\x9F\x98\x80",
+                                "âb"};
+        const QString needles[] = {QStringLiteral("a"),      QStringLiteral("ı"),       QStringLiteral("I"),
+                                   QStringLiteral("i"),      QStringLiteral("İK"),      QStringLiteral("k"),
+                                   QStringLiteral("ŞĞ"),     QStringLiteral("12"),      QStringLiteral("aı"),
+                                   QStringLiteral("\uFFFD"), QStringLiteral("a\uFFFD"), QStringLiteral("ii"),
+                                   QStringLiteral("😀"),      QStringLiteral(" ik")};
+        QRandomGenerator random(11);
+        Table table;
+        Column& column = table.addColumn(QStringLiteral("T"), ColumnType::Text);
+        for (int r = 0; r < 3000; ++r) {
+            if (r % 50 == 0) {
+                column.appendNull();
+                continue;
+            }
+            std::string text;
+            for (int n = int(random.bounded(0, 7)); n > 0; --n)
+                text += pieces[random.bounded(int(std::size(pieces)))];
+            column.appendBytes(text);
+        }
+        for (const QString& needle : needles) {
+            const TurkishFind find(needle);
+            std::vector<std::uint8_t> state(std::size_t(column.size()), 0);
+            state[5] = 2; // rows out of the running stay so
+            find.MarkRows(column, 0, column.size(), state.data());
+            for (int r = 0; r < column.size(); ++r) {
+                std::string folded;
+                AppendTurkishFolded(column.bytesAt(r), folded);
+                const bool expected = folded.find(find.Needle()) != std::string::npos;
+                const QByteArray cell =
+                    QByteArray(column.bytesAt(r).data(), qsizetype(column.bytesAt(r).size()));
+                QVERIFY2(find.In(column.bytesAt(r)) == expected, cell.toHex().constData());
+                QVERIFY2(find.StartOf(column.bytesAt(r)) == folded.starts_with(find.Needle()),
+                         cell.toHex().constData());
+                QCOMPARE(state[std::size_t(r)], std::uint8_t(r == 5 ? 2 : expected));
+            }
+        }
+    }
+
+    // Typing a find text keystroke by keystroke (each search narrowing the
+    // previous one, on two threads for this many rows) gives what a fresh
+    // search gives, and what comparing every display text finds.
+    void findWhileTyping() {
+        QRandomGenerator random(5);
+        const char* words[] = {"FİLTRE", "yağ", "IŞIK", "Balata", "K-125", "şanzıman"};
+        Table table;
+        table.addColumn(QStringLiteral("N"), ColumnType::Int);
+        table.addColumn(QStringLiteral("T"), ColumnType::Text);
+        table.addColumn(QStringLiteral("F"), ColumnType::Float);
+        table.addColumn(QStringLiteral("D"), ColumnType::Date);
+        for (int r = 0; r < 60000; ++r) {
+            table.column(0).appendInt(int(random.bounded(-5000, 50000)));
+            r % 41 ? table.column(1).appendBytes(words[random.bounded(int(std::size(words)))])
+                   : table.column(1).appendNull();
+            r % 37 ? table.column(2).appendDouble((r % 2 ? double(random.bounded(-5000, 50000))
+                                                         : double(random.bounded(-10000000, 1000000000))) /
+                                                  100)
+                   : table.column(2).appendNull();
+            table.column(3).appendDouble(double(random.bounded(40000, 46000)));
+        }
+        const GridIndex::FormatOf formats = [](int c) {
+            return c == 2 ? QStringLiteral("#,###,##0.00") : QString();
+        };
+        const auto reference = [&](const QString& text) {
+            const QString lowered = TurkishLower(text);
+            QList<int> rows;
+            for (int r = 0; r < table.rowCount(); ++r)
+                for (int c = 0; c < table.columnCount(); ++c)
+                    if (TurkishLower(CellText(table.column(c), r, formats(c))).contains(lowered)) {
+                        rows << r;
+                        break;
+                    }
+            return rows;
+        };
+        GridIndex typing(formats);
+        typing.Reset(&table);
+        for (const QString& typed : {QStringLiteral("12,5"), QStringLiteral("-12,"), QStringLiteral("fi"),
+                                     QStringLiteral("ış"), QStringLiteral(".2021")}) {
+            for (qsizetype n = 1; n <= typed.size(); ++n)
+                typing.SetFindText(typed.left(n));
+            GridIndex fresh(formats);
+            fresh.Reset(&table);
+            fresh.SetFindText(typed);
+            const QList<int> rows = Rows(typing);
+            QCOMPARE(rows, Rows(fresh));
+            QCOMPARE(rows, reference(typed));
+            QVERIFY2(!rows.isEmpty(), qPrintable(typed));
+        }
+        // A cell changed in place counts once the index is told, though the
+        // previous find text did not match its row.
+        typing.SetFindText(QStringLiteral("9"));
+        const QList<int> nines = Rows(typing);
+        int row = 0;
+        while (nines.contains(row))
+            ++row;
+        table.column(0).setInt(row, 12397);
+        typing.DataChanged();
+        typing.SetFindText(QStringLiteral("97"));
+        QVERIFY(Rows(typing).contains(row));
+        QCOMPARE(Rows(typing), reference(QStringLiteral("97")));
+    }
+
     void noData() {
-        GridIndex index([](int, int) { return QString(); });
+        GridIndex index;
         index.Reset(nullptr);
         index.SortBy(0, Qt::AscendingOrder);
         index.SetFindText(QStringLiteral("a"));
