@@ -86,6 +86,11 @@ StockListTab::StockListTab(StockSearchBar bar, RemoteConnection& bagc, TSonucBil
             connect(s2, &QAction::triggered, this, &StockListTab::cxGrid1DBTableView1DblClick);
         if (QAction* hareket = item("StokHareketleri1"))
             connect(hareket, &QAction::triggered, this, &StockListTab::StokHareketGoster);
+        // The order balance and order movement windows do not exist yet: an
+        // item that does nothing when clicked would only puzzle the user.
+        for (const char* name : {"B1", "S3"})
+            if (QAction* a = item(name))
+                a->setEnabled(false);
     }
 }
 

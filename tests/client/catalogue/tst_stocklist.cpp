@@ -434,6 +434,12 @@ private Q_SLOTS:
                                ->findChild<QAction*>(QStringLiteral("StokHareketleri1"));
         hareket->trigger(); // no row: nothing
         QVERIFY(dialogs.names.isEmpty());
+        // Items whose windows do not exist yet are offered disabled.
+        QMenu* popstok = m.w.findChild<QMenu*>(QStringLiteral("popstok"));
+        for (const char* name : {"S2", "StokHareketleri1"})
+            QVERIFY(popstok->findChild<QAction*>(QLatin1String(name))->isEnabled());
+        for (const char* name : {"B1", "S3"})
+            QVERIFY(!popstok->findChild<QAction*>(QLatin1String(name))->isEnabled());
         m.search(QStringLiteral("filtre"));
         WaitForSearch(m);
         hareket->trigger();
