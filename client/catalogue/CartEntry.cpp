@@ -20,6 +20,8 @@ private:
 } // namespace
 
 void SepeteKoy(CartEntry& cart, SepetKaynagi kaynak, int stokno) {
+    if (cart.Yukleniyor())
+        return;
     ClientDataSet& sepet = cart.sepet();
     if (!sepet.Active())
         cart.SepetYenile();

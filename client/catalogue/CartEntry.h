@@ -31,6 +31,9 @@ public:
     // cannot be opened ends with the connection-failed box and leaves `sepet`
     // as it was; an error of the call itself propagates.
     virtual void SepetYenile() = 0;
+    // True while a reload of `sepet` runs on another thread: `sepet` must
+    // not be touched until it ends.
+    virtual bool Yukleniyor() const = 0;
     // The change flow for cart line `sirano`; `sepet` stands on that line.
     virtual void SepetSatirDegistir(int sirano) = 0;
     // The add flow of `kaynak` for stock number `stokno`; the list's dataset
@@ -38,7 +41,9 @@ public:
     virtual void SepeteEkle(SepetKaynagi kaynak, int stokno) = 0;
 };
 
-// Puts an item into the cart: loads `sepet` when it is not open, locates its
+// Puts an item into the cart: nothing while the cart is being reloaded on
+// another thread (a slow reload must not race with this one); else loads
+// `sepet` when it is not open, locates its
 // line by STOKNO and runs SepetSatirDegistir with the line's SIRANO, or else
 // SepeteEkle. Nothing runs when the cart could not be loaded (the
 // connection-failed box has said so). Errors of the cart's calls propagate.

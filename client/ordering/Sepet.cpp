@@ -20,9 +20,21 @@ void Sepet::SepetYenile() {
     Yenileyici()();
 }
 
+namespace {
+// Counts one reload in `count` for as long as it lives.
+struct YuklemeSayaci {
+    explicit YuklemeSayaci(std::shared_ptr<std::atomic<int>> c) : count(std::move(c)) { ++*count; }
+    ~YuklemeSayaci() { --*count; }
+    YuklemeSayaci(const YuklemeSayaci&) = delete;
+    YuklemeSayaci& operator=(const YuklemeSayaci&) = delete;
+    std::shared_ptr<std::atomic<int>> count;
+};
+} // namespace
+
 std::function<void()> Sepet::Yenileyici() const {
     std::shared_ptr<RemoteConnection> clone = bagc_.Clone();
-    return [clone, carino = sbilgi_.CARINO(), sepet = sepet_] {
+    auto sayac = std::make_shared<YuklemeSayaci>(yukleniyor_);
+    return [clone, sayac, carino = sbilgi_.CARINO(), sepet = sepet_] {
         if (!BaglantiAc(*clone, 1))
             return;
         TServerMethods1Client proxy(*clone);

@@ -7,6 +7,7 @@
 #include "kit/ClientDataSet.h"
 #include "records/baglanti.h"
 #include "remote/RemoteConnection.h"
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,10 @@ public:
     // The same reload as a task for another thread, made on the main thread:
     // it carries its own clone of `bagc`, the account number and the cart
     // dataset, so it stays safe after the window and this cart are gone.
+    // The cart counts as loading (Yukleniyor) from the task's making until
+    // the task and its copies are gone.
     std::function<void()> Yenileyici() const;
+    bool Yukleniyor() const override { return *yukleniyor_ > 0; }
     // Writes one line's selection flag (SepetSecimGuncelle) over a clone;
     // false when the connection failed or the call raised (swallowed).
     bool SecimKaydet(int sirano, int secim);
@@ -49,6 +53,7 @@ private:
     TSonucBilgisi& sbilgi_;
     KaynakBul kaynak_;
     std::shared_ptr<ClientDataSet> sepet_ = std::make_shared<ClientDataSet>();
+    std::shared_ptr<std::atomic<int>> yukleniyor_ = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace nervalo

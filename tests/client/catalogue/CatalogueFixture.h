@@ -37,6 +37,7 @@ public:
         calls << QStringLiteral("SepetYenile");
         real_.SepetYenile();
     }
+    bool Yukleniyor() const override { return real_.Yukleniyor(); }
     void SepetSatirDegistir(int sirano) override {
         calls << QStringLiteral("SepetSatirDegistir %1").arg(sirano);
     }

@@ -124,6 +124,21 @@ private slots:
         QCOMPARE(f.Label("geneltoplaml"), QStringLiteral("120,60"));
     }
 
+    // A list's double-click while the cart reloads on a worker does nothing
+    // (it would race with the reload); afterwards it works again.
+    void listsLeaveTheCartAloneWhileItReloads() {
+        Fixture f({{1, 1, 100}});
+        {
+            const std::function<void()> yenile = f.cart.Yenileyici();
+            QVERIFY(f.cart.Yukleniyor());
+            SepeteKoy(f.cart, SepetKaynagi::Stok, 5);
+            QVERIFY(f.log->requests.empty());
+        }
+        QVERIFY(!f.cart.Yukleniyor());
+        SepeteKoy(f.cart, SepetKaynagi::Stok, 5);
+        QCOMPARE(f.Calls(QStringLiteral("SepetVer2")).size(), 1);
+    }
+
     void emptyCartCaption() {
         Fixture f({});
         f.pages.show();
