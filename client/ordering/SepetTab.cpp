@@ -1,4 +1,5 @@
 #include "SepetTab.h"
+#include "EtiketSatirlari.h"
 #include "Kolon.h"
 #include "Sepet.h"
 #include "SepetHesap.h"
@@ -244,16 +245,12 @@ QWidget* SepetTab::BuildBottom() {
     nettutarl_ = DegerEtiketi("nettutarl", mesaj);
     vergil_ = DegerEtiketi("vergil", mesaj);
     geneltoplaml_ = DegerEtiketi("geneltoplaml", mesaj);
-    const std::pair<const char*, QLabel*> satirlar[] = {{"Toplam:", aratoplaml_},
-                                                        {"İndirim Toplam:", indiriml_},
-                                                        {"Ara Toplam:", nettutarl_},
-                                                        {"Vergi:", vergil_},
-                                                        {"Genel Toplam:", geneltoplaml_}};
-    int r = 0;
-    for (const auto& [caption, label] : satirlar) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), mesaj), r, 0);
-        grid->addWidget(label, r++, 1);
-    }
+    EtiketSatirlari(*grid, mesaj,
+                    {{"Toplam:", aratoplaml_},
+                     {"İndirim Toplam:", indiriml_},
+                     {"Ara Toplam:", nettutarl_},
+                     {"Vergi:", vergil_},
+                     {"Genel Toplam:", geneltoplaml_}});
     mesaj->setVisible(false);
     lower->addWidget(mesaj);
     lower->addStretch(1);

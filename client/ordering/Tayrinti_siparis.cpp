@@ -1,4 +1,5 @@
 #include "Tayrinti_siparis.h"
+#include "EtiketSatirlari.h"
 #include "Kolon.h"
 #include "SepetHesap.h"
 #include "kit/DataGrid.h"
@@ -144,16 +145,12 @@ QWidget* Tayrinti_siparis::BuildBottom() {
     _kargocinsi = Etiket("_kargocinsi", bilgi);
     _kargo = Etiket("_kargo", bilgi);
     _veren = Etiket("_veren", bilgi);
-    const std::pair<const char*, QLabel*> bilgiler[] = {{"Sipariş Durumu:", _sipdurun},
-                                                        {"Teslim Cinsi:", _teslimcinsi},
-                                                        {"Kargo Cinsi:", _kargocinsi},
-                                                        {"Kargo:", _kargo},
-                                                        {"Veren:", _veren}};
-    int r = 0;
-    for (const auto& [caption, label] : bilgiler) {
-        bilgiGrid->addWidget(new QLabel(QString::fromUtf8(caption), bilgi), r, 0);
-        bilgiGrid->addWidget(label, r++, 1);
-    }
+    EtiketSatirlari(*bilgiGrid, bilgi,
+                    {{"Sipariş Durumu:", _sipdurun},
+                     {"Teslim Cinsi:", _teslimcinsi},
+                     {"Kargo Cinsi:", _kargocinsi},
+                     {"Kargo:", _kargo},
+                     {"Veren:", _veren}});
     row->addWidget(bilgi);
 
     auto* sizinBox = new QGroupBox(QStringLiteral("Mesajınız:"), panel);
@@ -176,17 +173,14 @@ QWidget* Tayrinti_siparis::BuildBottom() {
     QFont kalin = geneltoplaml->font();
     kalin.setBold(true);
     geneltoplaml->setFont(kalin);
-    const std::pair<const char*, QLabel*> tutarlar[] = {{"Toplam:", aratoplaml},
-                                                        {"İndirim Toplam:", indiriml},
-                                                        {"Ara Toplam:", nettutarl},
-                                                        {"Vergi:", vergil},
-                                                        {"Genel Toplam:", geneltoplaml}};
-    r = 0;
-    for (const auto& [caption, label] : tutarlar) {
-        tutarGrid->addWidget(new QLabel(QString::fromUtf8(caption), tutar), r, 0);
+    for (QLabel* label : {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tutarGrid->addWidget(label, r++, 1);
-    }
+    EtiketSatirlari(*tutarGrid, tutar,
+                    {{"Toplam:", aratoplaml},
+                     {"İndirim Toplam:", indiriml},
+                     {"Ara Toplam:", nettutarl},
+                     {"Vergi:", vergil},
+                     {"Genel Toplam:", geneltoplaml}});
     row->addWidget(tutar);
 
     auto* buttons = new QVBoxLayout;

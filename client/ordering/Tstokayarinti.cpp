@@ -1,4 +1,5 @@
 #include "Tstokayarinti.h"
+#include "EtiketSatirlari.h"
 #include "TAsyncResim.h"
 #include "common/Deployment.h"
 #include <QGridLayout>
@@ -138,16 +139,12 @@ Tstokayarinti::Tstokayarinti(int stokno_, QWidget* parent) : QDialog(parent), st
     finishkod = Deger("finishkod", header);
     marka = Deger("marka", header);
     model = Deger("model", header);
-    const std::pair<const char*, QLabel*> rows[] = {{"Barkod:", barkod},
-                                                    {"Açıklama:", adi},
-                                                    {"Finish Kod:", finishkod},
-                                                    {"Marka:", marka},
-                                                    {"Model:", model}};
-    int r = 0;
-    for (const auto& [caption, label] : rows) {
-        hl->addWidget(new QLabel(QString::fromUtf8(caption), header), r, 0);
-        hl->addWidget(label, r++, 1);
-    }
+    EtiketSatirlari(*hl, header,
+                    {{"Barkod:", barkod},
+                     {"Açıklama:", adi},
+                     {"Finish Kod:", finishkod},
+                     {"Marka:", marka},
+                     {"Model:", model}});
 
     // The server's picture and, over it, the web server's one once it arrives.
     auto* resimler = new QWidget(this);
