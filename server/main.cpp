@@ -4,6 +4,7 @@
 #include "demo/DemoData.h"
 #include "http/HttpServer.h"
 #include "http/RequestLog.h"
+#include "http/Router.h"
 #include "methods/Handlers.h"
 #include "operator/Operator.h"
 #include "store/Database.h"
@@ -63,9 +64,10 @@ int Serve(const nervalo::ServerOptions& o) {
         return Fail(QStringLiteral("cannot open the request log %1: %2").arg(o.requestLog, log.error()));
     nervalo::Dispatcher dispatcher;
     nervalo::RegisterMethods(dispatcher, {o.clientVersion, o.orderDelayMs});
-    nervalo::HttpSettings settings;
-    settings.installer = o.installer;
-    nervalo::HttpServer http(dispatcher, o.requestLog.isEmpty() ? nullptr : &log, settings);
+    nervalo::RouterSettings routing;
+    routing.installer = o.installer;
+    const nervalo::Router router(dispatcher, o.requestLog.isEmpty() ? nullptr : &log, routing);
+    nervalo::HttpServer http(router);
     const int port = http.bind(o.host.toStdString(), o.port);
     if (port < 0)
         return Fail(QStringLiteral("cannot listen on %1:%2").arg(o.host).arg(o.port));

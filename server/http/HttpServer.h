@@ -1,14 +1,10 @@
 #pragma once
-// The HTTP front (cpp-httplib): GET /datasnap/ answers who we are, POST
-// /datasnap/TServerMethods1/<Method> runs a remote call, and the web pages
-// of web/WebEndpoints.h are served beside them. Hardened for a
+// The HTTP front (cpp-httplib): reads requests, hands them to the Router
+// (Router.h decides every answer) and writes the answers back. Hardened for a
 // busy LAN: a pool of worker threads, TCP_NODELAY, long keep-alive with a
-// short idle timeout, read/write timeouts and a body size cap. Before
-// routing it refuses a POST without Content-Length (411), a body above the
-// cap (413) and any Content-Encoding on the request (415: a compressed body
-// could expand far beyond the cap). Replies are gzip-compressed only when the
-// client sends Accept-Encoding.
-#include <QString>
+// short idle timeout, read/write timeouts and a body size cap. The router's
+// head checks run before the body is read. Replies are gzip-compressed only
+// when the client sends Accept-Encoding.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,22 +15,19 @@ class Server;
 
 namespace nervalo {
 
-class Dispatcher;
-class RequestLog;
+class Router;
 
 struct HttpSettings {
     int threads = 32;
-    std::size_t maxBodyBytes = 8u << 20;
     int keepAliveMaxCount = 10000;
     int keepAliveTimeoutSeconds = 5;
     int ioTimeoutSeconds = 30;
-    QString installer; // the file served as /exe/TelvarTicaretSetup.exe; empty: none
 };
 
 class HttpServer final {
 public:
-    // `log` may be null (no request log). Both must outlive the server.
-    HttpServer(const Dispatcher& dispatcher, RequestLog* log, const HttpSettings& settings = {});
+    // `router` must outlive the server; it also holds the body size cap.
+    HttpServer(const Router& router, const HttpSettings& settings = {});
     ~HttpServer();
 
     // Binds host:port; port 0 takes a free port. Returns the bound port, or -1.
