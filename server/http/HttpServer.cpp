@@ -1,95 +1,136 @@
 #include "HttpServer.h"
+#include "HttpSession.h"
 #include "Router.h"
-#include <httplib.h>
+#include "WorkerPool.h"
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+#include <sys/resource.h>
+#include <vector>
 
 namespace nervalo {
 
+namespace asio = boost::asio;
+using boost::system::error_code;
+
+struct HttpServer::Impl {
+    Impl(const Router& router, const HttpSettings& s)
+        : settings(s), front(router, pool, settings), pool(s.workers, s.queueLimit) {}
+
+    void accept();
+    void beginStop();
+
+    // Destroyed bottom-up: the pool first (its last tasks still post to
+    // io), then io (dropping the handlers that keep sessions alive, and the
+    // sessions leave `front`), then front.
+    HttpSettings settings;
+    FrontState front;
+    asio::io_context io{1};
+    asio::ip::tcp::acceptor acceptor{io};
+    asio::steady_timer retry{io}; // accepting again after running out of descriptors
+    asio::steady_timer grace{io};
+    WorkerPool pool;
+};
+
 namespace {
-HttpRequest Convert(const httplib::Request& req) {
-    HttpRequest request;
-    request.method = req.method;
-    request.target = req.target;
-    request.headers.reserve(req.headers.size());
-    for (const auto& [name, value] : req.headers)
-        request.headers.emplace_back(name, value);
-    request.body = req.body;
-    request.peer = req.remote_addr;
-    return request;
-}
-
-void Write(httplib::Response& res, const HttpAnswer& answer) {
-    res.status = answer.status;
-    for (const auto& [name, value] : answer.headers)
-        res.set_header(name.toStdString(), value.toStdString());
-    if (answer.close)
-        res.set_header("Connection", "close");
-    res.set_content(answer.body.constData(), static_cast<std::size_t>(answer.body.size()),
-                    answer.contentType.constData());
-}
-
-// Answers of httplib itself (unreadable request, body over the cap) get the
-// same error body as everything else.
-void FillErrorBody(httplib::Response& res) {
-    if (!res.body.empty())
-        return;
-    if (res.status == 413)
-        Write(res, ErrorAnswer(413, "EMalformedRequest", QStringLiteral("the request body is too large")));
-    else if (res.status >= 500)
-        Write(res, ErrorAnswer(res.status, "EServerError", QStringLiteral("the server could not answer")));
-    else
-        Write(res, ErrorAnswer(res.status, "EMalformedRequest", QStringLiteral("the request could not be read")));
+// Thousands of kept-alive connections need more descriptors than the usual
+// soft limit of 1024; the hard limit is ours to take.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 } // namespace
 
-HttpServer::HttpServer(const Router& router, const HttpSettings& settings)
-    : server_(std::make_unique<httplib::Server>()) {
-    httplib::Server& s = *server_;
-    const int threads = settings.threads;
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(static_cast<std::size_t>(settings.keepAliveMaxCount));
-    s.set_keep_alive_timeout(settings.keepAliveTimeoutSeconds);
-    s.set_read_timeout(settings.ioTimeoutSeconds);
-    s.set_write_timeout(settings.ioTimeoutSeconds);
-    s.set_payload_max_length(router.maxBodyBytes());
-
-    // Runs before httplib reads the body, so a refused body is never read.
-    s.set_pre_routing_handler([&router](const httplib::Request& req, httplib::Response& res) {
-        const std::optional<HttpAnswer> refusal = router.checkHead(Convert(req));
-        if (!refusal)
-            return httplib::Server::HandlerResponse::Unhandled;
-        Write(res, *refusal);
-        return httplib::Server::HandlerResponse::Handled;
+void HttpServer::Impl::accept() {
+    acceptor.async_accept([this](error_code ec, asio::ip::tcp::socket socket) {
+        if (front.stopping || !acceptor.is_open())
+            return;
+        if (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space) {
+            retry.expires_after(std::chrono::milliseconds(100));
+            retry.async_wait([this](error_code e) {
+                if (!e)
+                    accept();
+            });
+            return;
+        }
+        if (!ec && front.sessions.size() < settings.maxConnections)
+            std::make_shared<HttpSession>(std::move(socket), front)->start();
+        accept();
     });
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) { FillErrorBody(res); });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Write(res, ErrorAnswer(500, "EServerError", QStringLiteral("the server could not answer")));
-    });
-    const auto serve = [&router](const httplib::Request& req, httplib::Response& res) {
-        Write(res, router.route(Convert(req)));
-    };
-    s.Get(".*", serve);
-    s.Post(".*", serve);
-    s.Put(".*", serve);
-    s.Delete(".*", serve);
-    s.Patch(".*", serve);
-    s.Options(".*", serve);
 }
+
+void HttpServer::Impl::beginStop() {
+    if (front.stopping)
+        return;
+    front.stopping = true;
+    error_code ec;
+    acceptor.close(ec);
+    retry.cancel();
+    // stop() may close a session and so remove it from the set: walk a copy.
+    const std::vector<HttpSession*> sessions(front.sessions.begin(), front.sessions.end());
+    for (HttpSession* session : sessions)
+        if (front.sessions.count(session))
+            session->stop();
+    grace.expires_after(settings.stopGrace);
+    grace.async_wait([this](error_code e) {
+        if (!e)
+            io.stop();
+    });
+    // Done early when the last connection has gone.
+    struct Watch {
+        Impl* impl;
+        void operator()() const {
+            if (impl->front.sessions.empty()) {
+                impl->grace.cancel();
+                return;
+            }
+            auto timer = std::make_shared<asio::steady_timer>(impl->io, std::chrono::milliseconds(20));
+            timer->async_wait([timer, w = *this](error_code) { w(); });
+        }
+    };
+    Watch{this}();
+}
+
+HttpServer::HttpServer(const Router& router, const HttpSettings& settings)
+    : impl_(std::make_unique<Impl>(router, settings)) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& host, int port) {
-    if (port == 0)
-        return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    RaiseDescriptorLimit();
+    error_code ec;
+    const asio::ip::address address = asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+    if (ec)
+        return -1;
+    const asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    asio::ip::tcp::acceptor& a = impl_->acceptor;
+    a.open(endpoint.protocol(), ec);
+    if (!ec)
+        a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec)
+        a.bind(endpoint, ec);
+    if (!ec)
+        a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        a.close(ec);
+        return -1;
+    }
+    return a.local_endpoint().port();
 }
 
 bool HttpServer::run() {
-    return server_->listen_after_bind();
+    if (!impl_->acceptor.is_open())
+        return false;
+    impl_->accept();
+    impl_->io.run();
+    return true;
 }
 
 void HttpServer::stop() {
-    server_->stop();
+    asio::post(impl_->io, [impl = impl_.get()] { impl->beginStop(); });
 }
 
 } // namespace nervalo

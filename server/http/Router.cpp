@@ -1,4 +1,5 @@
 #include "Router.h"
+#include "JsonLimits.h"
 #include "RequestLog.h"
 #include "catalogue/Catalogue.h"
 #include "codec/Wire.h"
@@ -145,6 +146,9 @@ HttpAnswer Router::routeUnguarded(const HttpRequest& request) const {
 HttpAnswer Router::remoteCall(const HttpRequest& request, const QString& method) const {
     QElapsedTimer timer;
     timer.start();
+    // Before any parser sees the body: a deep or huge JSON costs it many times its size.
+    if (const char* problem = JsonShapeProblem(request.body))
+        return ErrorAnswer(400, "EMalformedRequest", QString::fromLatin1(problem));
     const std::string_view accept = request.header("Accept");
     const std::string_view key = request.header(kIdempotencyHeader);
     const Reply reply =

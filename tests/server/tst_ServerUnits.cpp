@@ -1,8 +1,11 @@
 // Pieces of the server that are easiest to check on their own: search
 // folding, money arithmetic, password masking, the method table, the GIF
-// encoder and the overdue computation.
+// encoder, the overdue computation, the JSON shape limits and the gzip
+// negotiation.
 #include "codec/Wire.h"
 #include "demo/GifWriter.h"
+#include "http/Gzip.h"
+#include "http/JsonLimits.h"
 #include "http/RequestLog.h"
 #include "methods/Handlers.h"
 #include "store/Database.h"
@@ -23,6 +26,59 @@ class ServerUnitsTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void jsonShapeLimits_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problem"); // a word of the refusal; empty: accepted
+        QTest::newRow("flat call") << QByteArray("{\"params\":[1,\"a\",null,true]}") << QString();
+        QTest::newRow("brackets inside strings do not count")
+            << QByteArray("{\"params\":[\"[[[[[[\",\"\\\"[[[[,,,,\"]}") << QString();
+        QTest::newRow("depth at the cap") << QByteArray("[[[1]]]") << QString();
+        QTest::newRow("one level too deep") << QByteArray("[[[[1]]]]") << QStringLiteral("deeply");
+        QTest::newRow("array at the cap") << QByteArray("[1,2,3,4]") << QString();
+        QTest::newRow("array one too long") << QByteArray("[1,2,3,4,5]") << QStringLiteral("too long");
+        QTest::newRow("values over the total")
+            << QByteArray("[[1,2,3],[4,5,6],[7,8,9]]") << QStringLiteral("too many");
+    }
+
+    void jsonShapeLimits() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        const char* found = JsonShapeProblem(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())), JsonLimits{3, 4, 10});
+        if (problem.isEmpty())
+            QVERIFY2(!found, found);
+        else
+            QVERIFY(found && QString::fromLatin1(found).contains(problem));
+    }
+
+    void gzipNegotiation_data() {
+        QTest::addColumn<QByteArray>("acceptEncoding");
+        QTest::addColumn<bool>("gzip");
+        QTest::newRow("none") << QByteArray() << false;
+        QTest::newRow("gzip") << QByteArray("gzip") << true;
+        QTest::newRow("a list") << QByteArray("deflate, GZIP;q=0.5, br") << true;
+        QTest::newRow("refused by q=0") << QByteArray("gzip;q=0, deflate") << false;
+        QTest::newRow("any") << QByteArray("*") << true;
+        QTest::newRow("a longer name only") << QByteArray("gzipped") << false;
+    }
+
+    void gzipNegotiation() {
+        QFETCH(QByteArray, acceptEncoding);
+        QFETCH(bool, gzip);
+        QCOMPARE(AcceptsGzip(acceptEncoding.toStdString()), gzip);
+    }
+
+    void gzipOnlyForTextLikeContent() {
+        QVERIFY(Compressible("application/json"));
+        QVERIFY(Compressible("text/html; charset=utf-8"));
+        QVERIFY(!Compressible("application/pdf"));
+        QVERIFY(!Compressible("image/gif"));
+        const QByteArray text = QByteArray("SepetVer2 ").repeated(1000);
+        const std::optional<QByteArray> packed = Gzip(text);
+        QVERIFY(packed && packed->size() < text.size() / 10);
+        QVERIFY(packed->startsWith("\x1f\x8b")); // a gzip stream, not a bare zlib one
+    }
+
     void foldForSearch_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("folded");

@@ -1,0 +1,77 @@
+#include "Gzip.h"
+#include <algorithm>
+#include <cctype>
+#include <zlib.h>
+
+namespace nervalo {
+
+namespace {
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// "gzip;q=0" and "gzip; q=0.000" refuse; any other q accepts.
+bool Refused(std::string_view params) {
+    const std::size_t q = params.find("q=");
+    if (q == std::string_view::npos)
+        return false;
+    const std::string_view value = Trim(params.substr(q + 2));
+    return !value.empty() && value.find_first_not_of("0.") == std::string_view::npos;
+}
+} // namespace
+
+bool AcceptsGzip(std::string_view acceptEncoding) {
+    while (!acceptEncoding.empty()) {
+        const std::size_t comma = acceptEncoding.find(',');
+        const std::string_view item = acceptEncoding.substr(0, comma);
+        acceptEncoding =
+            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
+        const std::size_t semicolon = item.find(';');
+        const std::string_view coding = Trim(item.substr(0, semicolon));
+        const std::string_view params =
+            semicolon == std::string_view::npos ? std::string_view() : item.substr(semicolon);
+        if ((SameText(coding, "gzip") || SameText(coding, "x-gzip") || coding == "*") && !Refused(params))
+            return true;
+    }
+    return false;
+}
+
+bool Compressible(const QByteArray& contentType) {
+    const qsizetype semicolon = contentType.indexOf(';');
+    const QByteArray type = (semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed().toLower();
+    return type.startsWith("text/") || type == "application/json" || type == "application/xml" ||
+           type == "application/javascript" || type == "image/svg+xml";
+}
+
+std::optional<QByteArray> Gzip(const QByteArray& data) {
+    z_stream z{};
+    // 15 window bits + 16: a gzip header and trailer instead of zlib's.
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))),
+                   Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    const uLong written = z.total_out;
+    deflateEnd(&z);
+    if (result != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(static_cast<qsizetype>(written));
+    return out;
+}
+
+} // namespace nervalo
