@@ -9,10 +9,17 @@
 using namespace nervalo;
 
 namespace {
+int g_port = 0; // the server of this run, once started
+
+// A remote call as the signed-in manager, so what is refused is the request
+// itself, never the missing session.
 QByteArray Post(const QByteArray& method, const QByteArray& body, const QList<QByteArray>& headers = {},
                 bool withLength = true) {
     return HttpRequest("POST", "/datasnap/TServerMethods1/" + method,
-                       QList<QByteArray>{"Content-Type: application/json"} + headers, body, withLength);
+                       QList<QByteArray>{"Content-Type: application/json",
+                                         "Authorization: Bearer " + SessionOf(g_port, QStringLiteral("MUDUR"))} +
+                           headers,
+                       body, withLength);
 }
 
 QByteArray Body(const QJsonArray& params) {
@@ -40,7 +47,10 @@ class ServerProtocolTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(server_.start()); }
+    void initTestCase() {
+        QVERIFY(server_.start());
+        g_port = server_.port();
+    }
 
     void helloNamesServerAndMethodCount() {
         const WireReply reply = Send(server_.port(), HttpRequest("GET", "/datasnap/", {}, {}, false));

@@ -33,6 +33,7 @@ private Q_SLOTS:
         bagc_ = std::make_unique<RemoteConnection>();
         bagc_->SetParam(QStringLiteral("HostName"), server_.host());
         bagc_->SetParam(QStringLiteral("Port"), QString::number(server_.port()));
+        bagc_->SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
         QVERIFY(BaglantiAc(*bagc_, 1));
     }
 
