@@ -114,8 +114,9 @@ void Substitute(const ArgGuard& g, Args& args, const Session& s) {
     }
     case G::UserType:
         if (args.integer(g.param) < 1 || args.integer(g.param) > 4) // bad input still gets its clear error
-            throw MethodError(400, QStringLiteral("EInvalidParams"),
-                              QStringLiteral("parameter %1 must be a user type from 1 to 4").arg(g.param + 1));
+            throw MethodError(
+                400, QStringLiteral("EInvalidParams"),
+                QStringLiteral("parameter %1 must be a user type from 1 to 4").arg(g.param + 1));
         args.replace(g.param, s.type);
         break;
     case G::Giver:

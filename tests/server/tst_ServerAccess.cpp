@@ -9,6 +9,7 @@
 #include "catalogue/Catalogue.h"
 #include "methods/Access.h"
 #include "records/RecordJson.h"
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -127,7 +128,8 @@ QStringList Passwords(const QJsonValue& value, const QString& key = {}) {
         for (const QJsonValue& v : value.toArray())
             found += Passwords(v, key);
     } else if (key.contains(QLatin1String("SIFRE"), Qt::CaseInsensitive) &&
-               (value.toString() == QLatin1String("1234") || value.toString().startsWith(QLatin1String("$argon2")))) {
+               (value.toString() == QLatin1String("1234") ||
+                value.toString().startsWith(QLatin1String("$argon2")))) {
         found << key + QLatin1Char('=') + value.toString();
     }
     return found;
@@ -301,6 +303,57 @@ private slots:
         QCOMPARE(locked.status, 429);
         QCOMPARE(locked.errorClass(), QStringLiteral("ETooManyRequests"));
         QTRY_VERIFY(server_.errorOutput().contains("sign-in of TEMSILCI4"));
+    }
+
+    // The database and its WAL hold hashes and session digests: its owner's only.
+    void databaseFilesAreTheOwnersOnly() {
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            const QFileInfo file(server_.databasePath() + suffix);
+            QVERIFY2(file.exists(), qPrintable(file.filePath()));
+            QCOMPARE(file.permissions() & others, QFileDevice::Permissions());
+        }
+    }
+
+    // A session lives in the database: a restarted server still knows it.
+    void sessionsSurviveARestart() {
+        const QByteArray token = SessionOf(server_.port(), "BAYI4");
+        QCOMPARE(server_.stop(), 0);
+        QVERIFY(server_.start());
+        QCOMPARE(Call(server_.port(), "SepetVer2", {2}, {"Authorization: Bearer " + token}).status, 200);
+        const WireReply forged =
+            Call(server_.port(), "SepetVer2", {2}, {"Authorization: Bearer " + QByteArray(64, 'a')});
+        QCOMPARE(forged.status, 401);
+    }
+
+    // A database of the version before hashes, with plain-text passwords:
+    // the server hashes them once on start and the users sign in as before.
+    void plainTextPasswordsAreHashedOnUpgrade() {
+        QCOMPARE(server_.stop(), 0);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(server_.databasePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* sql :
+                 {"DROP TABLE oturum", "DROP TABLE girishata",
+                  "ALTER TABLE kullanici RENAME COLUMN sifreozet TO sifre",
+                  "ALTER TABLE istek RENAME COLUMN sifreozet TO sifre",
+                  "UPDATE kullanici SET sifre = 'ESKI' || sirano", "UPDATE istek SET sifre = 'X'",
+                  "DELETE FROM schema_version WHERE version = 3"})
+                QVERIFY2(q.exec(QLatin1String(sql)), sql);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QVERIFY(server_.start());
+        const QString db = server_.databasePath();
+        QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM kullanici WHERE sifreozet NOT LIKE '$argon2id$%'").toInt(),
+                 0);
+        QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM istek WHERE sifreozet NOT LIKE '$argon2id$%'").toInt(), 0);
+        const WireReply reply =
+            Anonymous(server_.port(), "BuyukGetir", {"DEMO-BAYI"}, {BasicAuthorization("BAYI", "ESKI1")});
+        QCOMPARE(reply.result()["fields"]["FSIFRE"].toString(), QStringLiteral("ESKI1"));
+        QVERIFY(reply.headers.contains("x-session-token"));
     }
 
 private:

@@ -215,7 +215,8 @@ private slots:
             if (line.contains("\"BuyukGetir\""))
                 signIns << line;
         QVERIFY(!signIns.isEmpty());
-        QCOMPARE(QJsonDocument::fromJson(signIns[0]).object().value("peer").toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(QJsonDocument::fromJson(signIns[0]).object().value("peer").toString(),
+                 QStringLiteral("127.0.0.1"));
         QVERIFY(!QJsonDocument::fromJson(signIns[0]).object().value("user").toString().isEmpty());
         QVERIFY(!text.contains(token));
         lines.removeIf([](const QByteArray& line) { return line.contains("\"BuyukGetir\""); });
