@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ ninja-build ccache pkg-config
     qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6sql6-psql qt6-webengine-dev qt6-svg-dev
-    libcpp-httplib-dev libcurl4-openssl-dev libxlsxwriter-dev libsimdjson-dev
+    libcpp-httplib-dev libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev libsimdjson-dev
     libboost-dev zlib1g-dev nginx openssl
     xdg-utils fonts-dejavu-core postgresql xvfb curl
 )

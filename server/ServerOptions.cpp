@@ -1,5 +1,6 @@
 #include "ServerOptions.h"
 #include <QCommandLineParser>
+#include <limits>
 
 namespace nervalo {
 
@@ -28,7 +29,8 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Nervalo B2B application server.\n"
         "Without a command it serves the remote methods and the web pages over HTTP.\n"
-        "Operator commands (--add-user, --bind-workstation, --list-users) change the database and exit."));
+        "Operator commands (--add-user, --set-password, --bind-workstation, --list-users, --list-requests,\n"
+        "--apply-password-request, --revoke-sessions) change or show the database and exit."));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const auto host = Option("host", "Address to listen on (127.0.0.1).", "ADDR");
@@ -47,7 +49,15 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
     const auto list = Option("list-methods", "Print every remote method's signature and exit.");
     const auto addUser =
         Option("add-user", "Create the user NAME (with --password and --user-type).", "NAME");
-    const auto password = Option("password", "The new user's password.", "P");
+    const auto password = Option("password", "The password of --add-user or --set-password.", "P");
+    const auto setPassword = Option("set-password", "Give the user NAME the password of --password.", "NAME");
+    const auto listRequests =
+        Option("list-requests", "Print the request mails (without passwords) and exit.");
+    const auto applyRequest =
+        Option("apply-password-request", "Give the user of password-change request ID its password.", "ID");
+    const auto revoke = Option("revoke-sessions", "End every session of the user NAME.", "NAME");
+    const auto sessionIdle =
+        Option("session-idle-minutes", "A session unused this long ends (960, a working day and more).", "N");
     const auto userType = Option("user-type", "1 representative, 2 manager, 3 or 4 dealer (3).", "N");
     const auto account = Option("account", "The dealer's current account code, e.g. 120.01.001.", "CODE");
     const auto representative = Option("representative", "A staff user's representative number.", "N");
@@ -59,9 +69,10 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
                              QStringLiteral("METHOD=MS"));
     delay.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions(
-        {help,     host,    port, database,  demo,     demoSize, demoWorkstation, installer,
-         log,      version, list, addUser,   password, userType, account,         representative,
-         inactive, bind,    user, listUsers, delay});
+        {help,     host,       port, database,  demo,     demoSize,    demoWorkstation, installer,
+         log,      version,    list, addUser,   password, userType,    account,         representative,
+         inactive, bind,       user, listUsers, delay,    setPassword, listRequests,    applyRequest,
+         revoke,   sessionIdle});
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
@@ -107,11 +118,21 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
         o.orderDelayMs = *ms;
     }
 
+    if (parser.isSet(sessionIdle)) {
+        const auto n = Bounded(parser.value(sessionIdle), 1, 60 * 24 * 366);
+        if (!n)
+            return Fail(QStringLiteral("--session-idle-minutes needs a positive number of minutes"));
+        o.sessionIdleSeconds = *n * 60;
+    }
+
     const int commands = int(parser.isSet(list)) + int(parser.isSet(addUser)) + int(parser.isSet(bind)) +
-                         int(parser.isSet(listUsers));
+                         int(parser.isSet(listUsers)) + int(parser.isSet(setPassword)) +
+                         int(parser.isSet(listRequests)) + int(parser.isSet(applyRequest)) +
+                         int(parser.isSet(revoke));
     if (commands > 1)
         return Fail(
-            QStringLiteral("give one of --list-methods, --add-user, --bind-workstation, --list-users"));
+            QStringLiteral("give one of --list-methods, --add-user, --set-password, --bind-workstation, "
+                           "--list-users, --list-requests, --apply-password-request, --revoke-sessions"));
     if (parser.isSet(list))
         o.command = Command::ListMethods;
     if (parser.isSet(listUsers))
@@ -145,6 +166,28 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
         o.userName = parser.value(user).trimmed();
         if (o.workstation.isEmpty() || o.userName.isEmpty())
             return Fail(QStringLiteral("--bind-workstation needs an identifier and --user NAME"));
+    }
+    if (parser.isSet(setPassword)) {
+        o.command = Command::SetPassword;
+        o.userName = parser.value(setPassword).trimmed();
+        o.password = parser.value(password);
+        if (o.userName.isEmpty() || o.password.isEmpty())
+            return Fail(QStringLiteral("--set-password needs a user name and --password"));
+    }
+    if (parser.isSet(listRequests))
+        o.command = Command::ListRequests;
+    if (parser.isSet(applyRequest)) {
+        o.command = Command::ApplyPasswordRequest;
+        const auto n = Bounded(parser.value(applyRequest), 1, std::numeric_limits<int>::max());
+        if (!n)
+            return Fail(QStringLiteral("--apply-password-request needs a request number"));
+        o.requestNumber = *n;
+    }
+    if (parser.isSet(revoke)) {
+        o.command = Command::RevokeSessions;
+        o.userName = parser.value(revoke).trimmed();
+        if (o.userName.isEmpty())
+            return Fail(QStringLiteral("--revoke-sessions needs a user name"));
     }
     return {o, 0, QString()};
 }

@@ -8,13 +8,26 @@
 //                  [--account CODE] [--representative N] [--inactive]
 //   nervalo-server [--database …] --bind-workstation ID --user NAME
 //   nervalo-server [--database …] --list-users
+//   nervalo-server [--database …] --set-password NAME --password P
+//   nervalo-server [--database …] --list-requests | --apply-password-request ID
+//   nervalo-server [--database …] --revoke-sessions NAME
 // The operator commands change the database and exit without serving.
 #include <QString>
 #include <optional>
 
 namespace nervalo {
 
-enum class Command { Serve, ListMethods, AddUser, BindWorkstation, ListUsers };
+enum class Command {
+    Serve,
+    ListMethods,
+    AddUser,
+    BindWorkstation,
+    ListUsers,
+    SetPassword,
+    ListRequests,
+    ApplyPasswordRequest,
+    RevokeSessions
+};
 
 struct NewUser {
     QString name;
@@ -37,9 +50,13 @@ struct ServerOptions {
     QString installer;       // served as /exe/TelvarTicaretSetup.exe; empty: none
     int clientVersion = 1;
     int orderDelayMs = 0; // hidden test option: SiparisKaydet sleeps inside its transaction
-    NewUser newUser;      // --add-user
-    QString workstation;  // --bind-workstation
-    QString userName;     // --user
+    // A session unused this long ends: a working day and the evening after it.
+    int sessionIdleSeconds = 16 * 3600;
+    NewUser newUser;       // --add-user
+    QString workstation;   // --bind-workstation
+    QString userName;      // --user, --set-password, --revoke-sessions
+    QString password;      // --set-password
+    int requestNumber = 0; // --apply-password-request
 };
 
 struct OptionsOutcome {

@@ -45,6 +45,14 @@ QString RunCommand(const nervalo::ServerOptions& o) {
         return nervalo::AddUser(o.newUser) + QLatin1Char('\n');
     case nervalo::Command::BindWorkstation:
         return nervalo::BindWorkstation(o.workstation, o.userName) + QLatin1Char('\n');
+    case nervalo::Command::SetPassword:
+        return nervalo::SetPassword(o.userName, o.password) + QLatin1Char('\n');
+    case nervalo::Command::ApplyPasswordRequest:
+        return nervalo::ApplyPasswordRequest(o.requestNumber) + QLatin1Char('\n');
+    case nervalo::Command::RevokeSessions:
+        return nervalo::RevokeUserSessions(o.userName) + QLatin1Char('\n');
+    case nervalo::Command::ListRequests:
+        return nervalo::ListRequests();
     default:
         return nervalo::ListUsers();
     }
@@ -62,8 +70,9 @@ int Serve(const nervalo::ServerOptions& o) {
     nervalo::RequestLog log;
     if (!o.requestLog.isEmpty() && !log.open(o.requestLog))
         return Fail(QStringLiteral("cannot open the request log %1: %2").arg(o.requestLog, log.error()));
-    nervalo::Dispatcher dispatcher;
-    nervalo::RegisterMethods(dispatcher, {o.clientVersion, o.orderDelayMs});
+    const double idleDays = o.sessionIdleSeconds / 86400.0;
+    nervalo::Dispatcher dispatcher(idleDays);
+    nervalo::RegisterMethods(dispatcher, {o.clientVersion, o.orderDelayMs, idleDays});
     nervalo::RouterSettings routing;
     routing.installer = o.installer;
     const nervalo::Router router(dispatcher, o.requestLog.isEmpty() ? nullptr : &log, routing);

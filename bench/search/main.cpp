@@ -31,6 +31,7 @@ Table ServerAnswer(int port, const QString& word) {
     RemoteConnection bagc;
     bagc.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
     bagc.SetParam(QStringLiteral("Port"), QString::number(port));
+    bagc.SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
     bagc.Open();
     auto bilgi = std::make_unique<TSonucBilgisi>();
     bilgi->SetCARINO(1);

@@ -54,6 +54,46 @@ qint64 ParseOutHeader(const HttpReply& reply, const ParamSpec& out)
     return size;
 }
 
+// The sign-in sends the credentials; every other call the session.
+HttpHeaders Authorization(SessionState& session, bool signIn)
+{
+    const std::lock_guard lock(session.mutex);
+    if (signIn && (!session.user.isEmpty() || !session.password.isEmpty()))
+        return {{"Authorization", "Basic " + (session.user + QLatin1Char(':') + session.password).toUtf8().toBase64()}};
+    if (!signIn && !session.token.isEmpty())
+        return {{"Authorization", "Bearer " + session.token}};
+    return {};
+}
+
+void KeepSession(SessionState& session, const HttpReply& reply)
+{
+    const QByteArray token = reply.header(kSessionHeader);
+    if (reply.status != 200 || token.isEmpty())
+        return;
+    const std::lock_guard lock(session.mutex);
+    session.token = token;
+}
+
+// A session the server no longer knows (idle too long, revoked, the server's
+// database replaced): sign in once more with the credentials in memory.
+// True when that gave a new session.
+bool SignInAgain(Transport& transport, SessionState& session, const QString& context)
+{
+    QString workstation;
+    {
+        const std::lock_guard lock(session.mutex);
+        if (session.user.isEmpty())
+            return false;
+        workstation = session.workstation;
+    }
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("params"), QJsonArray{workstation}}})
+                                .toJson(QJsonDocument::Compact);
+    const HttpHeaders headers = HttpHeaders{{"Content-Type", kJsonContentType}} + Authorization(session, true);
+    const HttpReply reply = transport.post(MethodPath(context, QStringLiteral("BuyukGetir")), body, headers);
+    KeepSession(session, reply);
+    return reply.status == 200 && !reply.header(kSessionHeader).isEmpty();
+}
+
 } // namespace
 
 TServerMethods1Client::TServerMethods1Client(RemoteConnection& connection) : connection_(connection)
@@ -91,9 +131,15 @@ TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name, std::
         {"Accept", IsTable(method->result) && binary ? QByteArray(kBinaryTableContentType) + ", " + kJsonContentType
                                                      : QByteArray(kJsonContentType)},
     };
-    const HttpReply reply =
-        transport->post(MethodPath(connection_.Param(QStringLiteral("DatasnapContext")), QLatin1String(name)), body,
-                        headers);
+    const QString context = connection_.Param(QStringLiteral("DatasnapContext"));
+    const QString path = MethodPath(context, QLatin1String(name));
+    SessionState& session = *connection_.Session();
+    const bool signIn = qstrcmp(name, "BuyukGetir") == 0;
+    HttpReply reply = transport->post(path, body, headers + Authorization(session, signIn));
+    if (signIn)
+        KeepSession(session, reply);
+    else if (reply.status == 401 && SignInAgain(*transport, session, context))
+        reply = transport->post(path, body, headers + Authorization(session, false)); // same Idempotency-Key
     if (reply.status < 200 || reply.status > 299)
         ThrowHttpError(reply);
 

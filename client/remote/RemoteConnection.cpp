@@ -23,7 +23,17 @@ std::unique_ptr<RemoteConnection> RemoteConnection::Clone() const
     clone->connectionName_ = connectionName_;
     clone->driverName_ = driverName_;
     clone->params_ = params_;
+    clone->session_ = session_;
     return clone;
+}
+
+void RemoteConnection::SetCredentials(const QString& workstation, const QString& user, const QString& password)
+{
+    const std::lock_guard lock(session_->mutex);
+    session_->workstation = workstation;
+    session_->user = user;
+    session_->password = password;
+    session_->token.clear();
 }
 
 void RemoteConnection::Open()

@@ -7,8 +7,21 @@
 #include <QMap>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 namespace nervalo {
+
+// What a connection and all its clones share: the credentials typed at
+// sign-in (kept in memory only, for a silent sign-in when the session ends)
+// and the session token the server answered. Clones run on worker threads,
+// so every access holds the mutex.
+struct SessionState {
+    std::mutex mutex;
+    QString workstation;
+    QString user;
+    QString password;
+    QByteArray token;
+};
 
 class RemoteConnection final {
 public:
@@ -30,8 +43,17 @@ public:
     void SetParam(const QString& name, const QString& value) { params_.insert(name, value); }
     const QMap<QString, QString>& Params() const { return params_; }
 
-    // A new, closed connection with the same parameters and transport kind.
+    // A new, closed connection with the same parameters and transport kind,
+    // sharing this connection's credentials and session.
     std::unique_ptr<RemoteConnection> Clone() const;
+
+    // The sign-in: BuyukGetir sends `user` and `password` as HTTP
+    // authentication and keeps the session the server answers; later calls
+    // of this connection and its clones carry it, and sign in again once,
+    // silently, for `workstation` when the server says it has ended.
+    // Forgets the previous session.
+    void SetCredentials(const QString& workstation, const QString& user, const QString& password);
+    const std::shared_ptr<SessionState>& Session() const { return session_; }
 
     // Connects; throws RemoteError (class and message) when the server cannot
     // be reached or does not answer as an application server.
@@ -48,6 +70,7 @@ private:
     QString driverName_ = QStringLiteral("DataSnap");
     QMap<QString, QString> params_;
     std::unique_ptr<Transport> transport_;
+    std::shared_ptr<SessionState> session_ = std::make_shared<SessionState>();
 };
 
 } // namespace nervalo

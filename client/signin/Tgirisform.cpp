@@ -208,6 +208,9 @@ void Tgirisform::Button1Click() {
 void Tgirisform::Devamet(const QString& disip) {
     Bilgim.SetDisip(disip);
     bagim.SetParam(QStringLiteral("HostName"), TheDeployment().host);
+    // The server checks the typed name and password itself; the connection
+    // and its clones keep them to sign in again when the session ends.
+    bagim.SetCredentials(idsi, adi_->text(), sifre_->text());
     auto ok = std::make_shared<bool>(false);
     QPointer<Tgirisform> self(this);
     Async([this, ok] { *ok = GirisBilgisiAl(); })->Await([self, ok] {

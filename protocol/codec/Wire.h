@@ -8,6 +8,9 @@ namespace nervalo {
 
 inline constexpr const char* kServerClass = "TServerMethods1";
 inline constexpr const char* kIdempotencyHeader = "Idempotency-Key";
+// The answer to a successful sign-in carries the new session token in this
+// header; later calls send it back as "Authorization: Bearer <token>".
+inline constexpr const char* kSessionHeader = "X-Session-Token";
 inline constexpr const char* kOutHeaderPrefix = "X-Out-"; // one header per out parameter of a stream result
 inline constexpr const char* kStreamContentType = "application/octet-stream";
 inline constexpr const char* kJsonContentType = "application/json";

@@ -5,6 +5,7 @@
 #include "store/Accounts.h"
 #include "store/Cart.h"
 #include "store/Database.h"
+#include "store/Passwords.h"
 #include <algorithm>
 
 namespace nervalo::demo {
@@ -185,14 +186,22 @@ void InsertGeneratedDealers() {
     }
 }
 
+// Every demo user's password is "1234"; one hash serves them all, since
+// argon2id is slow on purpose.
+const QString& DemoPasswordHash() {
+    static const QString hash = HashPassword(QStringLiteral("1234"));
+    return hash;
+}
+
 // The other representatives sign in as staff too.
 void InsertRepresentativeUsers() {
     for (int r = 2; r <= 4; ++r) {
         const int no = 10 + r;
-        Run(QStringLiteral("INSERT INTO kullanici (sirano, adi, sifre, mail, musteritipi, aktif, saticino) "
-                           "VALUES (?, ?, '1234', ?, 1, 1, ?)"),
-            {no, QStringLiteral("TEMSILCI%1").arg(r), QStringLiteral("temsilci%1@demo.nervalo.com.tr").arg(r),
-             r});
+        Run(QStringLiteral(
+                "INSERT INTO kullanici (sirano, adi, sifreozet, mail, musteritipi, aktif, saticino) "
+                "VALUES (?, ?, ?, ?, 1, 1, ?)"),
+            {no, QStringLiteral("TEMSILCI%1").arg(r), DemoPasswordHash(),
+             QStringLiteral("temsilci%1@demo.nervalo.com.tr").arg(r), r});
         Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"),
             {QStringLiteral("DEMO-TEMSILCI%1").arg(r), no});
     }
@@ -220,9 +229,9 @@ void InsertAccounts() {
              d.representative, d.rates[0], d.rates[1], d.rates[2], d.rates[3]});
     for (const User& u : kUsers) {
         Run(QStringLiteral(
-                R"(INSERT INTO kullanici (sirano, adi, sifre, mail, musteritipi, aktif, carino, saticino)
-                              VALUES (?, ?, '1234', ?, ?, ?, ?, ?))"),
-            {u.no, QLatin1String(u.name),
+                R"(INSERT INTO kullanici (sirano, adi, sifreozet, mail, musteritipi, aktif, carino, saticino)
+                              VALUES (?, ?, ?, ?, ?, ?, ?, ?))"),
+            {u.no, QLatin1String(u.name), DemoPasswordHash(),
              QStringLiteral("%1@demo.nervalo.com.tr").arg(QString::fromLatin1(u.name).toLower()), u.type,
              u.active, OrNull(u.account), OrNull(u.representative)});
         Run(QStringLiteral("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"),

@@ -48,12 +48,20 @@ QJsonValue MaskPasswords(const QString& method, const QJsonValue& params) {
 
 bool RequestLog::open(const QString& path) {
     file_.setFileName(path);
-    return file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    // An older, more open file is closed down too.
+    file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
-void RequestLog::write(const QString& method, const QJsonValue& params, int status, double ms) {
+void RequestLog::write(const QString& method, const QJsonValue& params, int status, double ms,
+                       const QString& peer, const QString& user) {
     const QJsonObject line{
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("peer"), peer},
+        {QStringLiteral("user"), user},
         {QStringLiteral("method"), method},
         {QStringLiteral("params"), MaskPasswords(method, params)},
         {QStringLiteral("status"), status},

@@ -1,8 +1,10 @@
 #pragma once
 // The request log: one JSON line per remote call, appended to a file:
-//   {"time":"2025-03-03T10:15:00.123Z","method":"SepetVer2","params":[…],"status":200,"ms":1.2}
-// Passwords never reach the file: every record field FSIFRE and every text
-// parameter named sifre is written as "***".
+//   {"time":"2025-03-03T10:15:00.123Z","peer":"10.0.0.7","user":"BAYI","method":"SepetVer2",
+//    "params":[…],"status":200,"ms":1.2}
+// Passwords and session tokens never reach the file: every record field
+// FSIFRE and every text parameter named sifre is written as "***", and no
+// header is logged. The file is created readable by its owner only.
 #include <QFile>
 #include <QJsonValue>
 #include <QString>
@@ -21,7 +23,9 @@ public:
     QString error() const { return file_.errorString(); }
 
     // Appends one line and flushes it. Safe to call from many threads.
-    void write(const QString& method, const QJsonValue& params, int status, double ms);
+    // `peer` is the client's address, `user` the signed-in (or signing-in) user.
+    void write(const QString& method, const QJsonValue& params, int status, double ms,
+               const QString& peer = {}, const QString& user = {});
 
 private:
     std::mutex mutex_;

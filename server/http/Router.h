@@ -7,11 +7,18 @@
 //   the web pages of web/WebEndpoints.h
 // Anything else answers 404 with the usual error body.
 //
+// Web hygiene: a remote call must say Content-Type: application/json (415
+// otherwise), so a browser cannot send one from another site without asking
+// first; OPTIONS is refused (405) and no CORS header is ever sent. Anonymous
+// writes (the web request form) and the request mails are limited per
+// client address (429).
+//
 // checkHead() holds the refusals a front must make from the request line and
 // headers alone, before it reads (or inflates) a body: a POST without
 // Content-Length (411), a length above the cap or unreadable (413), any
 // Content-Encoding (415). A refused request's answer asks the front to close
 // the connection, since its body was never read.
+#include "RateLimiter.h"
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -69,9 +76,14 @@ private:
     HttpAnswer routeUnguarded(const HttpRequest& request) const;
     HttpAnswer remoteCall(const HttpRequest& request, const QString& method) const;
 
+    // The answer when `peer` sent too many writes of `kind` lately; nothing
+    // when it may go on.
+    std::optional<HttpAnswer> limitWrites(const HttpRequest& request, const char* kind) const;
+
     const Dispatcher& dispatcher_;
     RequestLog* log_;
     RouterSettings settings_;
+    mutable RateLimiter writes_{30, std::chrono::seconds(600)};
 };
 
 // The error body every refusal carries ({"error":{"class":…,"message":…}}).

@@ -46,4 +46,21 @@ const TSonucBilgisi& Args::login(int i) const {
     return *logins_[i];
 }
 
+Caller& Args::caller() const {
+    if (!caller_)
+        throw std::logic_error("the call has no caller");
+    return *caller_;
+}
+
+void Args::replace(int i, const QJsonValue& value) {
+    if (at(i).type() != value.type())
+        throw std::logic_error("parameter " + std::to_string(i + 1) + " replaced by another type");
+    values_[i] = value;
+}
+
+void Args::replaceLogin(int i, const TSonucBilgisi& login) {
+    this->login(i); // must be a record already
+    logins_[i] = std::make_shared<const TSonucBilgisi>(login);
+}
+
 } // namespace nervalo

@@ -1,4 +1,6 @@
 #include "Dispatcher.h"
+#include "Access.h"
+#include "Checks.h"
 #include "MethodError.h"
 #include "ParamCheck.h"
 #include "ResultEncoding.h"
@@ -6,6 +8,7 @@
 #include "codec/Wire.h"
 #include "store/Database.h"
 #include "store/IdempotencyStore.h"
+#include "store/Sessions.h"
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -39,6 +42,8 @@ void Dispatcher::handle(const char* method, Handler handler, Effect effect) {
     const QString name = QLatin1String(method);
     if (!FindMethod(name))
         throw std::logic_error(std::string("no remote method ") + method + " in the catalogue");
+    if (!FindAccessRule(name))
+        throw std::logic_error(std::string("remote method ") + method + " has no access rule");
     if (handlers_.contains(name))
         throw std::logic_error(std::string("remote method ") + method + " has a handler already");
     handlers_.insert(name, Entry{std::move(handler), effect});
@@ -89,19 +94,29 @@ Reply Dispatcher::runOnce(const MethodSpec& method, const Entry& entry, const Ar
 }
 
 Reply Dispatcher::call(QStringView name, QByteArrayView body, QByteArrayView accept,
-                       QByteArrayView idempotencyKey) const {
+                       QByteArrayView idempotencyKey, Caller& caller) const {
     const MethodSpec* method = FindMethod(name);
     if (!method)
         return ErrorReply(404, QStringLiteral("EMethodNotFound"),
                           QStringLiteral("there is no remote method %1").arg(name.toString()));
+    const AccessRule* rule = FindAccessRule(name);
     QJsonValue params;
     Reply reply;
     try {
-        const QJsonArray array = ParseParams(body);
-        params = array;
-        const Args args = CheckParams(*method, array);
+        if (!rule)
+            throw std::logic_error("no access rule");
         const auto entry = handlers_.constFind(name.toString());
         const Entry* found = entry == handlers_.cend() ? nullptr : &*entry;
+        if (!found)
+            return run(*method, nullptr, Args({}, {}), false);
+        if (!caller.token.isEmpty())
+            caller.session = FindSession(caller.token, Now(), sessionIdleDays_);
+        RequireSession(*rule, caller); // before the body is read
+        const QJsonArray array = ParseParams(body);
+        params = array;
+        Args args = CheckParams(*method, array);
+        args.setCaller(&caller);
+        Authorize(*rule, args);
         const bool binary = QByteArrayView(accept).indexOf(QByteArrayView(kBinaryTableContentType)) >= 0;
         if (found && found->effect == Effect::Writes && !idempotencyKey.isEmpty())
             reply = runOnce(*method, *found, args, binary, body, idempotencyKey);
@@ -110,6 +125,8 @@ Reply Dispatcher::call(QStringView name, QByteArrayView body, QByteArrayView acc
     } catch (...) {
         reply = FromError(*method, std::current_exception());
     }
+    if (!caller.issuedToken.isEmpty() && reply.status == 200)
+        reply.headers.emplace_back(kSessionHeader, caller.issuedToken);
     reply.params = params;
     return reply;
 }

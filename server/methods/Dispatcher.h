@@ -12,6 +12,7 @@
 // refused (422 EValidation); a key that is not 1…128 characters of letters,
 // digits and "-_.:" is refused (400 EMalformedRequest).
 #include "Args.h"
+#include "Caller.h"
 #include "MethodResult.h"
 #include "catalogue/Catalogue.h"
 #include <QByteArray>
@@ -37,18 +38,29 @@ struct Reply {
 
 enum class Effect { Reads, Writes };
 
+// Before parameters are even read, a method that needs a session answers 401
+// EUnauthorized when the caller has none (or an ended one); then the
+// method's access rule (Access.h) may refuse the call (403 EForbidden) and
+// puts the session's values into the guarded parameters. A sign-in that
+// opened a session answers its token in the header X-Session-Token.
 class Dispatcher final {
 public:
+    // Sessions unused for `idleDays` days have ended.
+    explicit Dispatcher(double sessionIdleDays = 16.0 / 24) : sessionIdleDays_(sessionIdleDays) {}
+
     // Registers the handler of `method`. Throws std::logic_error when the
-    // catalogue has no such method or it has a handler already.
+    // catalogue has no such method, it has no access rule or it has a
+    // handler already.
     void handle(const char* method, Handler handler, Effect effect = Effect::Reads);
 
     // `accept` is the request's Accept header: when it names
     // application/x-nervalo-table, tables are sent in the binary encoding.
     // `idempotencyKey` is the request's Idempotency-Key header (empty when
     // none). Handlers may run on many threads at once.
-    Reply call(QStringView method, QByteArrayView body, QByteArrayView accept,
-               QByteArrayView idempotencyKey = {}) const;
+    // `caller` says who calls (address, sign-in credentials, session token);
+    // the dispatcher fills in its session.
+    Reply call(QStringView method, QByteArrayView body, QByteArrayView accept, QByteArrayView idempotencyKey,
+               Caller& caller) const;
 
     bool implements(QStringView method) const { return handlers_.contains(method.toString()); }
 
@@ -62,6 +74,7 @@ private:
                   QByteArrayView body, QByteArrayView key) const;
 
     QHash<QString, Entry> handlers_;
+    double sessionIdleDays_;
 };
 
 } // namespace nervalo

@@ -9,6 +9,7 @@ struct MethodSettings {
     // Test hook: SiparisKaydet sleeps this long inside its transaction,
     // between writing the order and emptying the cart.
     int orderDelayMs = 0;
+    double sessionIdleDays = 16.0 / 24; // a session unused this long has ended
 };
 
 void RegisterMethods(Dispatcher& dispatcher, const MethodSettings& settings);

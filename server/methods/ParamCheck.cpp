@@ -45,9 +45,19 @@ void CheckValue(int index, const ParamSpec& p, const QJsonValue& v) {
         if (!v.isBool())
             throw InvalidParams(Name(index, p) + QStringLiteral(" must be true or false"));
         return;
-    case ParamType::LoginRecord:
+    case ParamType::LoginRecord: {
+        // The record itself is unmarshalled by the caller; its texts are
+        // names, codes and addresses, limited like any other text.
+        const QJsonObject fields = v.toObject().value(QStringLiteral("fields")).toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (it.value().isString() && it.value().toString().size() > kMaxRecordTextLength)
+                throw InvalidParams(Name(index, p) + QStringLiteral(": field %1 is longer than %2 characters")
+                                                         .arg(it.key())
+                                                         .arg(kMaxRecordTextLength));
+        return;
+    }
     case ParamType::Int64:
-        return; // records are unmarshalled by the caller; Int64 only occurs as out
+        return; // Int64 only occurs as out
     }
 }
 } // namespace

@@ -6,7 +6,8 @@
 //   Double        a JSON number
 //   text          a string of at most kMaxTextLength characters
 //   Boolean       true or false
-//   login record  a complete baglantiu.TSonucBilgisi object. null is refused:
+//   login record  a complete baglantiu.TSonucBilgisi object whose texts have at
+//                 most kMaxRecordTextLength characters. null is refused:
 //                 every method that takes one needs the account it names.
 #include "Args.h"
 #include "catalogue/Catalogue.h"
@@ -17,6 +18,8 @@
 namespace nervalo {
 
 inline constexpr int kMaxTextLength = 4000;
+// The longest text field of a login record (names, codes, addresses).
+inline constexpr int kMaxRecordTextLength = 400;
 
 // The params array of `body` (throws MethodError MalformedRequest when the
 // body is not a JSON object with a "params" array).

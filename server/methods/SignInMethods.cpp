@@ -5,6 +5,9 @@
 #include "store/Accounts.h"
 #include "store/Database.h"
 #include "store/Outbox.h"
+#include "store/Passwords.h"
+#include "store/SignInThrottle.h"
+#include <QRandomGenerator>
 
 namespace nervalo {
 
@@ -46,6 +49,73 @@ MailRequest ReadMail(const Args& args, const char* source, const QList<int>& req
     return r;
 }
 
+// An answer whose name and password match nothing the client can type, and
+// which names no account: the client shows its wrong-credentials message.
+TSonucBilgisi Mismatch(const QString& workstation) {
+    TSonucBilgisi record;
+    record.SetBILGISAYARID(workstation);
+    record.SetVarmi(true);
+    const quint64 random[2] = {QRandomGenerator::system()->generate64(),
+                               QRandomGenerator::system()->generate64()};
+    record.SetSIFRE(
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
+    return record;
+}
+
+// Checked when the typed name is not the workstation's user, so a wrong name
+// costs the same time as a wrong password and tells nothing.
+const QString& DecoyHash() {
+    static const QString hash = HashPassword(QStringLiteral("decoy"));
+    return hash;
+}
+
+Session SessionOf(const TSonucBilgisi& login) {
+    Session s;
+    s.user = login.Sirano();
+    s.name = login.ADI();
+    s.type = login.MusteriTipi();
+    s.workstation = login.BILGISAYARID();
+    s.carino = login.MusteriTipi() == 3 || login.MusteriTipi() == 4 ? login.CARINO() : 0;
+    s.saticino = login.SaticiNo();
+    return s;
+}
+
+// The sign-in: the typed credentials against the user bound to the
+// workstation. A match answers the login record with FSIFRE as typed (the
+// client compares it) and, for an active user, opens a session.
+TSonucBilgisi SignIn(const QString& workstation, Caller& caller, double idleDays) {
+    const std::optional<TSonucBilgisi> bound = FindLogin(workstation);
+    if (!bound) { // the client sends unknown workstations to the request form
+        TSonucBilgisi unknown;
+        unknown.SetBILGISAYARID(workstation);
+        return unknown;
+    }
+    if (!caller.hasCredentials)
+        return Mismatch(workstation);
+    const double now = Now();
+    if (const int wait = SignInWait(caller.user, caller.peer, now); wait > 0) {
+        qWarning("nervalo-server: sign-in of %s from %s refused: too many failures, %d s to wait",
+                 qPrintable(caller.user), qPrintable(caller.peer), wait);
+        throw MethodError(429, QStringLiteral("ETooManyRequests"),
+                          QStringLiteral("too many failed sign-ins: try again in %1 seconds").arg(wait));
+    }
+    const bool sameUser = caller.user == bound->ADI();
+    const bool verified =
+        VerifyPassword(sameUser ? PasswordHashOf(bound->Sirano()) : DecoyHash(), caller.password) && sameUser;
+    if (!verified) {
+        const int failures = RecordSignInFailure(caller.user, caller.peer, now);
+        qWarning("nervalo-server: sign-in of %s from %s at workstation %s failed (%d in a row)",
+                 qPrintable(caller.user), qPrintable(caller.peer), qPrintable(workstation), failures);
+        return Mismatch(workstation);
+    }
+    RecordSignInSuccess(caller.user);
+    TSonucBilgisi record = *bound;
+    record.SetSIFRE(caller.password);
+    if (record.AKTIF() == 1)
+        caller.issuedToken = OpenSession(SessionOf(record), now, idleDays);
+    return record;
+}
+
 QJsonValue Queue(const MailRequest& request) {
     WriteTransaction tx;
     const int number = QueueMail(request, Now());
@@ -56,12 +126,15 @@ QJsonValue Queue(const MailRequest& request) {
 
 void RegisterSignInMethods(Dispatcher& dispatcher, const MethodSettings& settings) {
     // An unknown workstation still gets a record (Varmi false, the identifier
-    // echoed): the client sends such workstations to the request form.
-    dispatcher.handle("BuyukGetir", [version = settings.clientVersion](const Args& args) -> MethodResult {
+    // echoed): the client sends such workstations to the request form. A
+    // known one without matching credentials gets a record that matches
+    // nothing (the client says the name or password is wrong).
+    // FVersion is always the server's, so a client that must update does so
+    // before anything else.
+    dispatcher.handle("BuyukGetir", [settings](const Args& args) -> MethodResult {
         const QString workstation = TextArg(args, 0, "idsi", kFieldLength);
-        TSonucBilgisi record = FindLogin(workstation).value_or(TSonucBilgisi());
-        record.SetBILGISAYARID(workstation);
-        record.SetVersion(version);
+        TSonucBilgisi record = SignIn(workstation, args.caller(), settings.sessionIdleDays);
+        record.SetVersion(settings.clientVersion);
         return QJsonValue(Marshal(record));
     });
 

@@ -1,5 +1,7 @@
 #include "Operator.h"
 #include "store/Database.h"
+#include "store/Passwords.h"
+#include "store/Sessions.h"
 
 namespace nervalo {
 
@@ -30,11 +32,61 @@ QString AddUser(const NewUser& u) {
         representative = u.representative;
     }
     const int sirano = NextId("kullanici", "kullanici", "sirano");
-    Run(QStringLiteral("INSERT INTO kullanici (sirano, adi, sifre, musteritipi, aktif, carino, saticino) "
+    Run(QStringLiteral("INSERT INTO kullanici (sirano, adi, sifreozet, musteritipi, aktif, carino, saticino) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {sirano, u.name, u.password, u.type, u.active ? 1 : 0, account, representative});
+        {sirano, u.name, HashPassword(u.password), u.type, u.active ? 1 : 0, account, representative});
     tx.commit();
     return QStringLiteral("user %1 created with number %2").arg(u.name).arg(sirano);
+}
+
+QString SetPassword(const QString& userName, const QString& password) {
+    const QString hash = HashPassword(password); // slow: outside the write lock
+    WriteTransaction tx;
+    if (!RunScalar(QStringLiteral("SELECT 1 FROM kullanici WHERE adi = ?"), {userName}).isValid())
+        Refuse(QStringLiteral("there is no user %1").arg(userName));
+    Run(QStringLiteral("UPDATE kullanici SET sifreozet = ? WHERE adi = ?"), {hash, userName});
+    tx.commit();
+    return QStringLiteral("password of user %1 set").arg(userName);
+}
+
+QString ApplyPasswordRequest(int number) {
+    WriteTransaction tx;
+    QSqlQuery q =
+        Run(QStringLiteral("SELECT kaynak, kullaniciadi, sifreozet FROM istek WHERE sirano = ?"), {number});
+    if (!q.next())
+        Refuse(QStringLiteral("there is no request %1").arg(number));
+    const QString userName = q.value(1).toString().trimmed();
+    const QString hash = q.value(2).toString();
+    if (q.value(0).toString() != QLatin1String("MailGonserCari") || !IsPasswordHash(hash))
+        Refuse(QStringLiteral("request %1 asks for no password").arg(number));
+    if (!RunScalar(QStringLiteral("SELECT 1 FROM kullanici WHERE adi = ?"), {userName}).isValid())
+        Refuse(QStringLiteral("request %1 names no known user (%2)").arg(number).arg(userName));
+    Run(QStringLiteral("UPDATE kullanici SET sifreozet = ? WHERE adi = ?"), {hash, userName});
+    Run(QStringLiteral("UPDATE istek SET gonderildi = 1 WHERE sirano = ?"), {number});
+    tx.commit();
+    return QStringLiteral("password of user %1 set from request %2").arg(userName).arg(number);
+}
+
+QString ListRequests() {
+    QSqlQuery q = Run(QStringLiteral(R"(
+        SELECT sirano, kaynak, bilgisayarid, kullaniciadi, firmaadi, baslik,
+               CASE WHEN sifreozet <> '' THEN 1 ELSE 0 END, gonderildi
+        FROM istek ORDER BY sirano)"));
+    QString text;
+    while (q.next())
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString(), q.value(5).toString())
+                    .arg(q.value(6).toInt() ? QStringLiteral("password asked") : QStringLiteral("-"))
+                    .arg(q.value(7).toInt() ? QStringLiteral("done") : QStringLiteral("open"));
+    return text;
+}
+
+QString RevokeUserSessions(const QString& userName) {
+    if (!RunScalar(QStringLiteral("SELECT 1 FROM kullanici WHERE adi = ?"), {userName}).isValid())
+        Refuse(QStringLiteral("there is no user %1").arg(userName));
+    return QStringLiteral("%1 sessions of user %2 ended").arg(RevokeSessions(userName)).arg(userName);
 }
 
 QString BindWorkstation(const QString& workstation, const QString& userName) {

@@ -15,6 +15,16 @@ public:
 
 QString AddUser(const NewUser& user);
 QString BindWorkstation(const QString& workstation, const QString& userName);
+// Stores the hash of `password` for user `userName`.
+QString SetPassword(const QString& userName, const QString& password);
+// Gives the user named in password-change request `number` the password it
+// asked for (kept only as a hash) and marks the request done.
+QString ApplyPasswordRequest(int number);
+// One line per request mail: number, source, workstation, user, firm,
+// title, whether a password was asked for, open/done. Never a secret.
+QString ListRequests();
+// Ends every session of `userName`.
+QString RevokeUserSessions(const QString& userName);
 // One line per user: number, name, type, active, account, workstations.
 QString ListUsers();
 

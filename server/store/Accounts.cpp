@@ -82,7 +82,7 @@ std::optional<TSonucBilgisi> FindLogin(const QString& workstation) {
     // A staff user's own representative comes first; a dealer's is the one
     // of the account. The account must be active too for AKTIF to be 1.
     QSqlQuery q = Run(QStringLiteral(R"(
-        SELECT k.sirano, k.adi, k.sifre, k.mail, k.musteritipi,
+        SELECT k.sirano, k.adi, '', k.mail, k.musteritipi,
                k.aktif * COALESCE(c.aktif, 1),
                COALESCE(c.carino, 0), COALESCE(c.carikod, ''), COALESCE(c.cariadi, ''),
                COALESCE(t.saticino, 0), COALESCE(t.adi, ''), COALESCE(t.mail, ''), COALESCE(t.telefon, '')
@@ -98,7 +98,6 @@ std::optional<TSonucBilgisi> FindLogin(const QString& workstation) {
     r.SetBILGISAYARID(workstation);
     r.SetSirano(q.value(0).toInt());
     r.SetADI(q.value(1).toString());
-    r.SetSIFRE(q.value(2).toString());
     r.SetKullanicimail(q.value(3).toString());
     r.SetMusteriTipi(q.value(4).toInt());
     r.SetAKTIF(q.value(5).toInt());
@@ -111,6 +110,10 @@ std::optional<TSonucBilgisi> FindLogin(const QString& workstation) {
     r.SetSaticiTelefon(q.value(12).toString());
     r.SetVarmi(true);
     return r;
+}
+
+QString PasswordHashOf(int sirano) {
+    return RunScalar(QStringLiteral("SELECT sifreozet FROM kullanici WHERE sirano = ?"), {sirano}).toString();
 }
 
 std::optional<DiscountRates> AccountDiscounts(int carino) {
@@ -163,7 +166,7 @@ int AccountsWithCart(const AccountScope& scope) {
 
 std::optional<TMobilCariBilgisi> CustomerCard(int sirano, const QString& workstation) {
     QSqlQuery q = Run(QStringLiteral(R"(
-        SELECT k.sirano, k.adi, k.sifre, k.mail, COALESCE(b.bilgisayarid, ''),
+        SELECT k.sirano, k.adi, '', k.mail, COALESCE(b.bilgisayarid, ''),
                COALESCE(c.carino, 0), COALESCE(c.carikod, ''), COALESCE(c.cariadi, ''),
                COALESCE(c.adres1, ''), COALESCE(c.adres2, ''), COALESCE(c.ilce, ''), COALESCE(c.sehir, ''),
                COALESCE(c.ulke, ''), COALESCE(c.tel1, ''), COALESCE(c.tel2, ''), COALESCE(c.gsm, ''),
@@ -182,7 +185,6 @@ std::optional<TMobilCariBilgisi> CustomerCard(int sirano, const QString& worksta
         return std::nullopt;
     TMobilCariBilgisi r;
     r.SetKULLANICIADI(q.value(1).toString());
-    r.SetSIFRE(q.value(2).toString());
     r.SetMAIL(q.value(3).toString());
     r.SetBILGISAYARID(q.value(4).toString().isEmpty() ? workstation : q.value(4).toString());
     r.SetCARINO(q.value(5).toInt());

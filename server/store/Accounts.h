@@ -9,10 +9,14 @@
 namespace nervalo {
 
 // The login record of the user bound to `workstation`: user, current
-// account and representative fields filled, Varmi true. Staff users without
-// an account of their own get CARINO 0. nullopt for an unknown workstation.
-// The caller sets Version.
+// account and representative fields filled, Varmi true, SIFRE empty (no
+// password ever leaves the database). Staff users without an account of
+// their own get CARINO 0. nullopt for an unknown workstation. The caller
+// sets Version.
 std::optional<TSonucBilgisi> FindLogin(const QString& workstation);
+
+// The stored argon2id hash of user `sirano`'s password; empty when none.
+QString PasswordHashOf(int sirano);
 
 // The four discount rates of current account `carino`; nullopt when unknown.
 std::optional<DiscountRates> AccountDiscounts(int carino);
@@ -37,7 +41,7 @@ Table CustomerList(const AccountScope& scope, const QString& search, int stage =
 int AccountsWithCart(const AccountScope& scope);
 
 // The customer card of user `sirano`, or, when it is 0, of the user bound
-// to `workstation`; nullopt when there is no such user.
+// to `workstation`; nullopt when there is no such user. SIFRE stays empty.
 std::optional<TMobilCariBilgisi> CustomerCard(int sirano, const QString& workstation);
 
 } // namespace nervalo

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QThread>
@@ -103,6 +104,14 @@ void SetDatabase(const QString& location) {
     }
     g_location = Location();
     g_location.file = location;
+    // The database holds password hashes and session digests: a new file is
+    // its owner's only. SQLite gives its WAL and shared-memory files the
+    // main file's permissions.
+    if (!location.isEmpty() && location != QLatin1String(":memory:") && !QFile::exists(location)) {
+        QFile file(location);
+        if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            file.close();
+    }
 }
 
 Dialect CurrentDialect() {

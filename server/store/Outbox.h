@@ -15,7 +15,8 @@ struct MailRequest {
 };
 
 // Stores `request` dated `when`; returns its number. Inside the caller's
-// WriteTransaction.
+// WriteTransaction. A requested password is stored only as its hash, for
+// the operator to apply (--apply-password-request).
 int QueueMail(const MailRequest& request, double when);
 
 } // namespace nervalo

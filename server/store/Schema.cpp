@@ -1,5 +1,6 @@
 #include "Schema.h"
 #include "Database.h"
+#include "Passwords.h"
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <array>
@@ -320,6 +321,54 @@ const char* const kVersion2[] = {
     "CREATE INDEX istekanahtar_zaman ON istekanahtar(zaman)",
 };
 
+// Version 3: no password is kept in a readable form. The users' passwords
+// and the passwords asked for in request mails become argon2id hashes (the
+// columns are renamed so nothing writes plain text into them by mistake);
+// sessions of signed-in users live here so that several servers on one
+// database share them and a restart keeps them; failed sign-ins are counted
+// here for the same reason.
+const char* const kVersion3[] = {
+    "ALTER TABLE kullanici RENAME COLUMN sifre TO sifreozet",
+    "ALTER TABLE istek RENAME COLUMN sifre TO sifreozet",
+    // anahtar: the SHA-256 of the token, never the token itself. carino is
+    // the dealer's account, 0 for staff.
+    R"(CREATE TABLE oturum (
+        anahtar      TEXT PRIMARY KEY,
+        kullanici    INTEGER NOT NULL REFERENCES kullanici(sirano),
+        musteritipi  INTEGER NOT NULL,
+        bilgisayarid TEXT NOT NULL,
+        carino       INTEGER NOT NULL DEFAULT 0,
+        acilis       REAL NOT NULL,
+        sonkullanim  REAL NOT NULL))",
+    "CREATE INDEX oturum_kullanici ON oturum(kullanici)",
+    "CREATE INDEX oturum_sonkullanim ON oturum(sonkullanim)",
+    // anahtar: "user:NAME" or "address:PEER".
+    R"(CREATE TABLE girishata (
+        anahtar TEXT PRIMARY KEY,
+        sayi    INTEGER NOT NULL,
+        son     REAL NOT NULL))",
+};
+
+// Hashes what version 2 kept in plain text, once.
+void HashStoredPasswords() {
+    struct Column {
+        const char* table;
+        const char* key;
+    };
+    for (const Column c : {Column{"kullanici", "sirano"}, Column{"istek", "sirano"}}) {
+        QSqlQuery q = Run(QStringLiteral("SELECT %1, sifreozet FROM %2 WHERE sifreozet <> ''")
+                              .arg(QLatin1String(c.key), QLatin1String(c.table)));
+        QList<std::pair<QVariant, QString>> plain;
+        while (q.next())
+            if (!IsPasswordHash(q.value(1).toString()))
+                plain.append({q.value(0), q.value(1).toString()});
+        for (const auto& [key, password] : plain)
+            Run(QStringLiteral("UPDATE %1 SET sifreozet = ? WHERE %2 = ?")
+                    .arg(QLatin1String(c.table), QLatin1String(c.key)),
+                {HashPassword(password), key});
+    }
+}
+
 // The search index of the catalogue, one per database kind: trigrams of the
 // folded search text, so that a part of a code or name is found without
 // reading every item.
@@ -346,12 +395,14 @@ struct Statements {
 };
 struct Step {
     Statements common, sqlite, postgres;
+    void (*after)() = nullptr; // work in code after the statements
 };
-const std::array<Step, 2> kSteps{{
+const std::array<Step, 3> kSteps{{
     {{std::begin(kVersion1), std::end(kVersion1)}, {}, {}},
     {{std::begin(kVersion2), std::end(kVersion2)},
      {std::begin(kVersion2Sqlite), std::end(kVersion2Sqlite)},
      {std::begin(kVersion2Postgres), std::end(kVersion2Postgres)}},
+    {{std::begin(kVersion3), std::end(kVersion3)}, {}, {}, &HashStoredPasswords},
 }};
 
 // The schema is written for SQLite; PostgreSQL spells three types otherwise.
@@ -405,6 +456,8 @@ void EnsureSchema() {
             RunAll(kSteps[v].sqlite);
         else
             RunOptional(kSteps[v].postgres);
+        if (kSteps[v].after)
+            kSteps[v].after();
         Run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {v + 1});
     }
     tx.commit();

@@ -57,11 +57,92 @@ WireReply Send(int port, const QByteArray& request) {
     return reply;
 }
 
-WireReply Call(int port, const QString& method, const QJsonArray& params, const QList<QByteArray>& headers) {
+namespace {
+bool HasAuthorization(const QList<QByteArray>& headers) {
+    for (const QByteArray& h : headers)
+        if (h.toLower().startsWith("authorization:"))
+            return true;
+    return false;
+}
+
+WireReply Post(int port, const QString& method, const QJsonArray& params, const QList<QByteArray>& headers) {
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("params"), params}}).toJson(QJsonDocument::Compact);
     return Send(port, HttpRequest("POST", "/datasnap/TServerMethods1/" + method.toUtf8(),
                                   QList<QByteArray>{"Content-Type: application/json"} + headers, body));
+}
+
+// The demo user a test call speaks for: the one its login record names by
+// user type (and, for dealers, by account), else the manager, who reaches
+// every account.
+QString DemoUserFor(const QJsonArray& params) {
+    for (const QJsonValue& p : params) {
+        const QJsonObject fields = p.toObject().value(QStringLiteral("fields")).toObject();
+        if (fields.isEmpty())
+            continue;
+        switch (fields.value(QStringLiteral("FMusteriTipi")).toInt()) {
+        case 1:
+            return QStringLiteral("TEMSILCI");
+        case 3:
+        case 4:
+            if (fields.value(QStringLiteral("FCARINO")).toInt() == 1)
+                return QStringLiteral("BAYI");
+            if (fields.value(QStringLiteral("FCARINO")).toInt() == 2)
+                return QStringLiteral("BAYI4");
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    return QStringLiteral("MUDUR");
+}
+
+QHash<QString, QByteArray>& Sessions() {
+    static QHash<QString, QByteArray> sessions;
+    return sessions;
+}
+} // namespace
+
+QByteArray BasicAuthorization(const QString& user, const QString& password) {
+    return "Authorization: Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+}
+
+QByteArray SessionOf(int port, const QString& user) {
+    const QString key = QStringLiteral("%1/%2").arg(port).arg(user);
+    if (!Sessions().contains(key)) {
+        const WireReply reply = Post(port, QStringLiteral("BuyukGetir"), {QStringLiteral("DEMO-") + user},
+                                     {BasicAuthorization(user, QStringLiteral("1234"))});
+        Sessions().insert(key, reply.headers.value("x-session-token"));
+    }
+    return Sessions().value(key);
+}
+
+WireReply Call(int port, const QString& method, const QJsonArray& params, const QList<QByteArray>& headers) {
+    if (HasAuthorization(headers))
+        return Post(port, method, params, headers);
+    if (method == QLatin1String("BuyukGetir")) {
+        const QString workstation = params.at(0).toString();
+        if (!workstation.startsWith(QLatin1String("DEMO-")))
+            return Post(port, method, params, headers);
+        return Post(port, method, params,
+                    QList<QByteArray>{BasicAuthorization(workstation.mid(5), QStringLiteral("1234"))} +
+                        headers);
+    }
+    const QString user = DemoUserFor(params);
+    WireReply reply = Post(port, method, params,
+                           QList<QByteArray>{"Authorization: Bearer " + SessionOf(port, user)} + headers);
+    if (reply.status == 401) { // a server started afresh on a port used before
+        Sessions().remove(QStringLiteral("%1/%2").arg(port).arg(user));
+        reply = Post(port, method, params,
+                     QList<QByteArray>{"Authorization: Bearer " + SessionOf(port, user)} + headers);
+    }
+    return reply;
+}
+
+WireReply Anonymous(int port, const QString& method, const QJsonArray& params,
+                    const QList<QByteArray>& headers) {
+    return Post(port, method, params, headers);
 }
 
 QJsonObject SignIn(int port, const QString& workstation, int carino) {

@@ -29,9 +29,22 @@ QByteArray HttpRequest(const QByteArray& method, const QByteArray& path, const Q
 
 WireReply Send(int port, const QByteArray& request);
 
-// POST /datasnap/TServerMethods1/<method> with {"params": params}.
+// POST /datasnap/TServerMethods1/<method> with {"params": params}, signed
+// in: unless `headers` carry an Authorization of their own, BuyukGetir of a
+// "DEMO-NAME" workstation sends NAME's demo credentials, and every other
+// method the session of the demo user its login record stands for (the
+// manager when it has none, or names a dealer account without a demo user).
 WireReply Call(int port, const QString& method, const QJsonArray& params,
                const QList<QByteArray>& headers = {});
+// The same call without any Authorization.
+WireReply Anonymous(int port, const QString& method, const QJsonArray& params,
+                    const QList<QByteArray>& headers = {});
+
+// "Authorization: Basic …" for `user` and `password`.
+QByteArray BasicAuthorization(const QString& user, const QString& password);
+// The session token of demo user `user` on the server at `port` (signed in
+// once, then kept); empty when the sign-in failed.
+QByteArray SessionOf(int port, const QString& user);
 
 // A marshalled login record of demo user BAYI acting for account `carino`,
 // with user type `type` (3: a dealer; 1 and 2: staff, who may set prices).

@@ -53,6 +53,7 @@ private slots:
         const int port = server_.port();
         const QString invalid = QStringLiteral("EInvalidParams");
         const QString validation = QStringLiteral("EValidation");
+        const QString forbidden = QStringLiteral("EForbidden");
         const QString malformed = QStringLiteral("EMalformedRequest");
         const QJsonObject dealer = LoginFor(1);
         const QJsonObject manager = WithType(LoginFor(1), 2);
@@ -104,12 +105,12 @@ private slots:
         row("delivery kinds: a parameter too many", "TeslimVer", {1}, 400, invalid);
         row("cargo types: a parameter too many", "KargoVer", {1}, 400, invalid);
         row("carriers: unknown cargo type", "KargolarVer", {77}, 422, validation);
-        row("order: account differs from the record", "SiparisKaydet", {dealer, 2, 1, 1, "", 1, 1}, 400,
-            invalid);
+        row("order: account differs from the record", "SiparisKaydet", {dealer, 2, 1, 1, "", 1, 1}, 403,
+            forbidden);
         row("order: unknown delivery kind", "SiparisKaydet", {dealer, 1, 9, 1, "", 1, 1}, 422, validation);
         row("order: unknown cargo type", "SiparisKaydet", {dealer, 1, 1, 9, "", 1, 1}, 422, validation);
         row("order: carrier of another type", "SiparisKaydet", {dealer, 1, 1, 2, "", 1, 1}, 422, validation);
-        row("order: unknown user", "SiparisKaydet", {dealer, 1, 1, 1, "", 4242, 1}, 422, validation);
+        row("order: unknown carrier", "SiparisKaydet", {dealer, 1, 1, 1, "", 1, 4242}, 422, validation);
         row("order: message too long", "SiparisKaydet", {dealer, 1, 1, 1, QString(2001, u'm'), 1, 1}, 400,
             invalid);
         row("order: nothing selected", "SiparisKaydet", {LoginFor(4), 4, 1, 1, "", 1, 1}, 422, validation);
@@ -139,8 +140,8 @@ private slots:
             400, invalid);
         row("price: negative price", "BakiyeFiyatDegistir", {manager, 0, line, move, 5, 5, "", -1.0, 0.0},
             400, invalid);
-        row("price: by a dealer", "BakiyeFiyatDegistir", {dealer, 0, line, move, 5, 5, "", 10.0, 0.0}, 422,
-            validation);
+        row("price: by a dealer", "BakiyeFiyatDegistir", {dealer, 0, line, move, 5, 5, "", 10.0, 0.0}, 403,
+            forbidden);
         row("price: below what was delivered", "BakiyeFiyatDegistir",
             {manager, 0, line, move, partly.value("TESLIMEDILEN").toInt() - 1, 1, "", 10.0, 0.0}, 422,
             validation);

@@ -148,7 +148,7 @@ private slots:
         const QJsonArray priceChange{dealer, 0, first.value("SIRANO"), first.value("STOKHAR_NO"),
                                      1,      1, first.value("BARKOD"), 80.0,
                                      10.0};
-        QCOMPARE(Call(port_, "BakiyeFiyatDegistir", priceChange).status, 422);
+        QCOMPARE(Call(port_, "BakiyeFiyatDegistir", priceChange).status, 403); // a manager's right only
         QJsonArray byManager = priceChange;
         byManager[0] = SignIn(port_, "DEMO-MUDUR", carino);
         QCOMPARE(Result(port_, "BakiyeFiyatDegistir", byManager), QJsonValue(1));
@@ -302,7 +302,10 @@ private slots:
             QCOMPARE(r.value("ESKIFIYAT"), r.value("LISTEFIYAT1"));
             QVERIFY(r.value("INDIRIM").toDouble() > 0);
         }
-        QVERIFY(TableRows(Result(port_, "KampanyaliVer2", {2, 4})).isEmpty());
+        // User type 4 (BAYI4, account 2) gets no campaign terms, whatever type the call names.
+        QVERIFY(TableRows(Result(port_, "KampanyaliVer2", {2, 2},
+                                 {"Authorization: Bearer " + SessionOf(port_, QStringLiteral("BAYI4"))}))
+                    .isEmpty());
         const QList<QJsonObject> balloons = TableRows(Result(port_, "BalonGetir", {LoginFor(2)}));
         QCOMPARE(balloons.size(), 1);
         QCOMPARE(balloons[0].value("SEPET").toInt(), TableRows(Result(port_, "SepetVer2", {2})).size());

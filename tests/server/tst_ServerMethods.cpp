@@ -219,7 +219,9 @@ private slots:
         QCOMPARE(line.value("INDIRIMTUTAR").toDouble(), 43.5);
         QCOMPARE(line.value("VERGITUTARI").toDouble(), 51.3);
         QCOMPARE(line.value("INDIRIMYAZI").toString(), QStringLiteral("10+5"));
-        QCOMPARE(line.value("VEREN").toString(), QStringLiteral("BAYI"));
+        // The giver is whoever is signed in (the representative here), never
+        // the user number the call sends.
+        QCOMPARE(line.value("VEREN").toString(), QStringLiteral("TEMSILCI"));
         QVERIFY(line.value("VERILISTARIHI").toDouble() > 45000);
 
         // Update: 2 × 100 without discount.
@@ -250,21 +252,21 @@ private slots:
     // and the account's rates; a campaign item keeps its campaign price.
     void dealerLinesTakeTheServersTerms() {
         const QList<QJsonObject> items =
-            TableRows(Result(server_.port(), "StokAraGetir", {"FILTRE", LoginFor(3)}));
+            TableRows(Result(server_.port(), "StokAraGetir", {"FILTRE", LoginFor(1)}));
         QVERIFY(!items.isEmpty());
         const QJsonObject item = items.first();
         const int stokno = item.value("STOK_STOKNO").toInt();
-        QJsonArray line = CartLine(3, stokno, 2, 1.0, 50, 0, 50, 0, 0, 1);
-        line[0] = LoginFor(3, 3);
+        QJsonArray line = CartLine(1, stokno, 2, 1.0, 50, 0, 50, 0, 0, 1);
+        line[0] = LoginFor(1, 3);
         QCOMPARE(Result(server_.port(), "SepetEkle2", line), QJsonValue(1));
-        const QJsonObject stored = TableRows(Result(server_.port(), "SepetVer2", {3})).last();
+        const QJsonObject stored = TableRows(Result(server_.port(), "SepetVer2", {1})).last();
         QCOMPARE(stored.value("STOKNO").toInt(), stokno);
         QCOMPARE(stored.value("BIRIMFIYAT").toDouble(), item.value("FIYAT").toDouble());
         QCOMPARE(stored.value("NETBIRIMFIYAT").toDouble(), item.value("NETFIYAT").toDouble());
         QCOMPARE(stored.value("KDV").toDouble(), item.value("KDV").toDouble());
         QCOMPARE(stored.value("INDIRIMORANI1").toDouble(), item.value("IND1").toDouble());
         QCOMPARE(stored.value("INDIRIMYAZI").toString(), item.value("INDIRIMYAZI").toString());
-        QCOMPARE(Result(server_.port(), "SepetSatirSil", {LoginFor(3), stored.value("SIRANO"), "x"}),
+        QCOMPARE(Result(server_.port(), "SepetSatirSil", {LoginFor(1), stored.value("SIRANO"), "x"}),
                  QJsonValue(1));
     }
 

@@ -84,7 +84,11 @@ private slots:
         TestServer server;
         QVERIFY(server.start({"--demo-workstation", "WS-TEST-7", "--client-version", "3"}));
         const QJsonObject f =
-            Call(server.port(), "BuyukGetir", {"WS-TEST-7"}).result().toObject().value("fields").toObject();
+            Call(server.port(), "BuyukGetir", {"WS-TEST-7"}, {BasicAuthorization("BAYI", "1234")})
+                .result()
+                .toObject()
+                .value("fields")
+                .toObject();
         QCOMPARE(f.value("FVarmi").toBool(), true);
         QCOMPARE(f.value("FADI").toString(), QStringLiteral("BAYI"));
         QCOMPARE(f.value("FVersion").toInt(), 3);
@@ -149,11 +153,21 @@ private slots:
         }
 
         QVERIFY(server.start());
-        const QJsonObject f = Call(server.port(), "BuyukGetir", {"WS-YENI"}).result()["fields"].toObject();
+        const auto signIn = [&](const char* password) {
+            return Call(server.port(), "BuyukGetir", {"WS-YENI"}, {BasicAuthorization("YENIBAYI", password)})
+                .result()["fields"]
+                .toObject();
+        };
+        const QJsonObject f = signIn("5678");
         QCOMPARE(f.value("FADI").toString(), QStringLiteral("YENIBAYI"));
         QCOMPARE(f.value("FSIFRE").toString(), QStringLiteral("5678"));
         QCOMPARE(f.value("FMusteriTipi").toInt(), 4);
         QCOMPARE(f.value("FCARINO").toInt(), 4);
+
+        // A new password replaces the old one at once.
+        QCOMPARE(run({"--set-password", "YENIBAYI", "--password", "8765"}).exitCode, 0);
+        QCOMPARE(signIn("5678").value("FADI").toString(), QString());
+        QCOMPARE(signIn("8765").value("FSIFRE").toString(), QStringLiteral("8765"));
     }
 
     void installerIsServedWhenConfigured() {
@@ -184,6 +198,8 @@ private slots:
         mail[14] = QStringLiteral("bayi@example.com");
         QCOMPARE(Call(server.port(), "MailGonserCari", mail).status, 200);
         QCOMPARE(Call(server.port(), "SepetVer2", {"x"}).status, 400);
+        const QByteArray token = SessionOf(server.port(), "MUDUR");
+        QVERIFY(!token.isEmpty());
         QCOMPARE(server.stop(), 0);
 
         QFile file(path);
@@ -191,7 +207,19 @@ private slots:
         const QByteArray text = file.readAll();
         QVERIFY(!text.contains("1234"));
         QVERIFY(!text.contains("very-secret"));
-        const QList<QByteArray> lines = text.split('\n');
+        QList<QByteArray> lines = text.split('\n');
+        // The test client's own sign-ins are logged with their user and
+        // address, without password or token.
+        QList<QByteArray> signIns;
+        for (const QByteArray& line : lines)
+            if (line.contains("\"BuyukGetir\""))
+                signIns << line;
+        QVERIFY(!signIns.isEmpty());
+        QCOMPARE(QJsonDocument::fromJson(signIns[0]).object().value("peer").toString(),
+                 QStringLiteral("127.0.0.1"));
+        QVERIFY(!QJsonDocument::fromJson(signIns[0]).object().value("user").toString().isEmpty());
+        QVERIFY(!text.contains(token));
+        lines.removeIf([](const QByteArray& line) { return line.contains("\"BuyukGetir\""); });
         QCOMPARE(lines.size(), 4); // three lines and the final newline
         const QJsonObject search = QJsonDocument::fromJson(lines[0]).object();
         QCOMPARE(search.value("method").toString(), QStringLiteral("StokAraGetir"));

@@ -9,10 +9,18 @@
 using namespace nervalo;
 
 namespace {
+int g_port = 0; // the server of this run, once started
+
+// A remote call as the signed-in manager, so what is refused is the request
+// itself, never the missing session.
 QByteArray Post(const QByteArray& method, const QByteArray& body, const QList<QByteArray>& headers = {},
                 bool withLength = true) {
-    return HttpRequest("POST", "/datasnap/TServerMethods1/" + method,
-                       QList<QByteArray>{"Content-Type: application/json"} + headers, body, withLength);
+    return HttpRequest(
+        "POST", "/datasnap/TServerMethods1/" + method,
+        QList<QByteArray>{"Content-Type: application/json",
+                          "Authorization: Bearer " + SessionOf(g_port, QStringLiteral("MUDUR"))} +
+            headers,
+        body, withLength);
 }
 
 QByteArray Body(const QJsonArray& params) {
@@ -40,7 +48,10 @@ class ServerProtocolTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(server_.start()); }
+    void initTestCase() {
+        QVERIFY(server_.start());
+        g_port = server_.port();
+    }
 
     void helloNamesServerAndMethodCount() {
         const WireReply reply = Send(server_.port(), HttpRequest("GET", "/datasnap/", {}, {}, false));
@@ -87,6 +98,16 @@ private slots:
             << Post("SepetHepsiniSil", Body({LoginWithout("FSIFRE")})) << 400 << invalid << "FSIFRE";
         QTest::newRow("record field of the wrong type")
             << Post("SepetHepsiniSil", Body({LoginWith("FCARINO", "1")})) << 400 << invalid << "FCARINO";
+        QTest::newRow("record text too long")
+            << Post("SepetHepsiniSil", Body({LoginWith("FCariAdi", QString(401, u'A'))})) << 400 << invalid
+            << "FCariAdi";
+        QTest::newRow("not sent as JSON")
+            << HttpRequest("POST", "/datasnap/TServerMethods1/SepetVer2",
+                           {"Content-Type: text/plain",
+                            "Authorization: Bearer " + SessionOf(g_port, QStringLiteral("MUDUR"))},
+                           Body({1}))
+            << 415 << "EMalformedRequest"
+            << "application/json";
         QTest::newRow("unknown method") << Post("NoSuchMethod", Body({})) << 404 << "EMethodNotFound"
                                         << "NoSuchMethod";
         QTest::newRow("method in the wrong letter case")

@@ -10,8 +10,10 @@
 #include "methods/Handlers.h"
 #include "store/Database.h"
 #include "store/Documents.h"
+#include "store/Passwords.h"
 #include "store/Pricing.h"
 #include "store/Schema.h"
+#include "store/SignInThrottle.h"
 #include "store/TurkishFold.h"
 #include <QBuffer>
 #include <QImageReader>
@@ -77,6 +79,36 @@ private slots:
         const std::optional<QByteArray> packed = Gzip(text);
         QVERIFY(packed && packed->size() < text.size() / 10);
         QVERIFY(packed->startsWith("\x1f\x8b")); // a gzip stream, not a bare zlib one
+    // Free failures first, then doubling waits, then the lock.
+    void signInDelays_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("last free") << kFreeUserFailures << 0;
+        QTest::newRow("first paid") << kFreeUserFailures + 1 << 2;
+        QTest::newRow("third paid") << kFreeUserFailures + 3 << 8;
+        QTest::newRow("last delay") << kFreeUserFailures + kLockAfterDelays - 1 << 32;
+        QTest::newRow("locked") << kFreeUserFailures + kLockAfterDelays << kLockSeconds;
+        QTest::newRow("stays locked") << kFreeUserFailures + 100 << kLockSeconds;
+    }
+
+    void signInDelays() {
+        QFETCH(int, failures);
+        QFETCH(int, seconds);
+        QCOMPARE(ThrottleDelaySeconds(failures, kFreeUserFailures), seconds);
+    }
+
+    // A hash verifies its own password only, and is salted; plain text or an
+    // empty stored value never verifies.
+    void passwordHashes() {
+        const QString hash = HashPassword(QStringLiteral("ŞİFRE1"));
+        QVERIFY(IsPasswordHash(hash));
+        QVERIFY(VerifyPassword(hash, QStringLiteral("ŞİFRE1")));
+        QVERIFY(!VerifyPassword(hash, QStringLiteral("şifre1")));
+        QVERIFY(!VerifyPassword(hash, QString()));
+        QVERIFY(HashPassword(QStringLiteral("ŞİFRE1")) != hash);
+        QVERIFY(!VerifyPassword(QStringLiteral("1234"), QStringLiteral("1234")));
+        QVERIFY(!VerifyPassword(QString(), QString()));
     }
 
     void foldForSearch_data() {
@@ -193,7 +225,8 @@ private slots:
         RegisterMethods(dispatcher, {});
         for (const MethodSpec& m : Methods())
             QVERIFY2(dispatcher.implements(QString::fromLatin1(m.name)), m.name);
-        const Reply none = Dispatcher().call(u"KargoVer", "{\"params\":[]}", {});
+        Caller nobody;
+        const Reply none = Dispatcher().call(u"KargoVer", "{\"params\":[]}", {}, {}, nobody);
         QCOMPARE(none.status, 501);
         QVERIFY(none.body.contains("KargoVer is not implemented yet"));
     }

@@ -16,6 +16,17 @@ bool WantsPostgres() {
 }
 } // namespace
 
+DemoUser DemoUserFor(int carino, int type) {
+    QString name = QStringLiteral("MUDUR");
+    if (type == 1)
+        name = QStringLiteral("TEMSILCI");
+    else if ((type == 3 || type == 4) && carino == 1)
+        name = QStringLiteral("BAYI");
+    else if ((type == 3 || type == 4) && carino == 2)
+        name = QStringLiteral("BAYI4");
+    return {QStringLiteral("DEMO-") + name, name, QStringLiteral("1234")};
+}
+
 TestServer::~TestServer() {
     stop();
 }

@@ -17,6 +17,19 @@
 
 namespace nervalo {
 
+// A demo user of the server's demo data (every password is "1234").
+struct DemoUser {
+    QString workstation; // "DEMO-" + name
+    QString name;
+    QString password;
+};
+
+// The demo user a test acting as user type `type` for account `carino`
+// signs in as: the representative (type 1), the manager (type 2), the
+// dealer BAYI (account 1) or BAYI4 (account 2); the manager, who reaches
+// every account, for a dealer account without a demo user.
+DemoUser DemoUserFor(int carino, int type);
+
 class TestServer final {
 public:
     TestServer() = default;

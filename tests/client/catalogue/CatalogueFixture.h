@@ -3,6 +3,7 @@
 // (the real one or a fault server) with a signed-in record filled in, keys
 // typed one event per character, a cart entry that records the flows it is
 // asked to run, and data packets for the fault server.
+#include "TestServer.h"
 #include "app/TForm1.h"
 #include "catalogue/CartEntry.h"
 #include "catalogue/ProductListTab.h"
@@ -76,6 +77,8 @@ struct MainWindow {
         w.sbilgi().SetCARINO(carino);
         w.sbilgi().SetMusteriTipi(musteriTipi);
         w.sbilgi().SetADI(QStringLiteral("BAYI"));
+        const DemoUser user = DemoUserFor(carino, musteriTipi);
+        w.bagc().SetCredentials(user.workstation, user.name, user.password);
         w.resize(1350, 652);
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))

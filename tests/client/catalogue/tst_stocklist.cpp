@@ -340,6 +340,7 @@ private Q_SLOTS:
         RemoteConnection c;
         c.SetParam(QStringLiteral("HostName"), server_.host());
         c.SetParam(QStringLiteral("Port"), QString::number(server_.port()));
+        c.SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
         c.Open();
         const Table cart = TServerMethods1Client(c).SepetVer2(1);
         QVERIFY(cart.rowCount() > 0);

@@ -8,6 +8,7 @@
 #include "remote/ResultLoading.h"
 #include "remote/TServerMethods1Client.h"
 #include "support/TestServer.h"
+#include <QProcess>
 #include <QTest>
 
 using namespace nervalo;
@@ -33,6 +34,7 @@ private Q_SLOTS:
         bagc_ = std::make_unique<RemoteConnection>();
         bagc_->SetParam(QStringLiteral("HostName"), server_.host());
         bagc_->SetParam(QStringLiteral("Port"), QString::number(server_.port()));
+        bagc_->SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
         QVERIFY(BaglantiAc(*bagc_, 1));
     }
 
@@ -131,6 +133,51 @@ private Q_SLOTS:
         }
         // The same connection keeps working after an error.
         QVERIFY(proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")));
+    }
+
+    // The operator ends BAYI's sessions: the next write on a clone signs in
+    // again by itself, is sent once more and stored once; wrong credentials
+    // in memory let the refusal through as an error.
+    void anEndedSessionSignsInAgainSilently()
+    {
+        const auto revoke = [&] {
+            QProcess op;
+            op.start(qEnvironmentVariable("NERVALO_SERVER_BINARY"),
+                     {QStringLiteral("--database"), server_.database(), QStringLiteral("--revoke-sessions"),
+                      QStringLiteral("BAYI")});
+            QVERIFY(op.waitForFinished(60000));
+            QCOMPARE(op.exitCode(), 0);
+        };
+        {
+            TServerMethods1Client(*bagc_).BuyukGetir(QStringLiteral("DEMO-BAYI")); // a session to end
+        }
+        const QByteArray before = bagc_->Session()->token;
+        QVERIFY(!before.isEmpty());
+        revoke();
+
+        auto clone = bagc_->Clone();
+        clone->Open();
+        ClientDataSet sepet;
+        TServerMethods1Client proxy(*clone);
+        LoadPacket(sepet, proxy.SepetVer2(login_.CARINO()));
+        const int lines = sepet.RecordCount();
+        revoke();
+        QCOMPARE(proxy.SepetEkle2(Copy(), login_.CARINO(), 1, QString(), QString(), 1, 20, 1, 0, login_.Sirano(), 0,
+                                  0, 0, 0),
+                 1);
+        LoadPacket(sepet, proxy.SepetVer2(login_.CARINO()));
+        QCOMPARE(sepet.RecordCount(), lines + 1);
+        QVERIFY(bagc_->Session()->token != before); // the main connection carries the new session too
+
+        revoke();
+        clone->SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("WRONG"));
+        try {
+            proxy.SepetVer2(login_.CARINO());
+            QFAIL("no error");
+        } catch (const RemoteError& e) {
+            QCOMPARE(e.errorClass(), QStringLiteral("EUnauthorized"));
+        }
+        bagc_->SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
     }
 };
 
