@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <curl/curl.h>
 #include <random>
@@ -40,6 +42,53 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* targe
     return size * count;
 }
 
+// Keeps the session token from the sign-in answer's headers.
+std::size_t KeepToken(char* data, std::size_t size, std::size_t count, void* target) {
+    const std::string line(data, size * count);
+    static const std::string name = "x-session-token:";
+    if (line.size() > name.size() && std::equal(name.begin(), name.end(), line.begin(),
+                                                [](char a, char b) { return a == std::tolower(b); })) {
+        std::string value = line.substr(name.size());
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+            value.pop_back();
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front())))
+            value.erase(value.begin());
+        *static_cast<std::string*>(target) = value;
+    }
+    return size * count;
+}
+
+// Every call needs a session. The simulated dealers share accounts, so they
+// act through one staff session (staff may act for any account); a dealer's
+// own session would tie him to one account. Empty when the sign-in failed.
+std::string StaffSession(const LoadSettings& settings) {
+    CURL* easy = curl_easy_init();
+    const std::string url =
+        (settings.url + QStringLiteral("/datasnap/TServerMethods1/BuyukGetir")).toStdString();
+    const std::string body = R"({"params":["DEMO-MUDUR"]})";
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    std::string answer;
+    std::string token;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(easy, CURLOPT_USERPWD, "MUDUR:1234");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepToken);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &token);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
+    if (settings.insecure) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    curl_easy_perform(easy);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(easy);
+    return token;
+}
+
 struct Dealer {
     int index = 0;
     int carino = 1;
@@ -64,7 +113,9 @@ struct Dealer {
 
 class Engine final {
 public:
-    Engine(const LoadSettings& s, LoadResult& r) : settings_(s), result_(r), random_(12345) {}
+    Engine(const LoadSettings& s, LoadResult& r)
+        : settings_(s), result_(r), random_(12345),
+          authorization_("Authorization: Bearer " + StaffSession(s)) {}
 
     void prepare(Dealer& d) {
         QJsonArray params;
@@ -108,6 +159,7 @@ public:
         curl_slist_free_all(d.headers);
         d.headers = curl_slist_append(nullptr, "Content-Type: application/json");
         d.headers = curl_slist_append(d.headers, "Expect:");
+        d.headers = curl_slist_append(d.headers, authorization_.c_str());
         if (write)
             d.headers = curl_slist_append(
                 d.headers, ("Idempotency-Key: " + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -264,6 +316,7 @@ private:
     const LoadSettings& settings_;
     LoadResult& result_;
     std::mt19937 random_;
+    std::string authorization_;
     CURLM* multi_ = nullptr;
 };
 

@@ -154,7 +154,8 @@ int main(int argc, char* argv[]) {
         server.waitForFinished(15000);
     }
     curl_global_cleanup();
-    const bool sound =
-        v.error.isEmpty() && v.lost == 0 && v.duplicated == 0 && v.linesBalance() && answered > 0;
+    const bool sound = v.error.isEmpty() && v.lost == 0 && v.duplicated == 0 && v.linesBalance() &&
+                       answered > 0 &&
+                       !r.acknowledgedOrders.isEmpty(); // a run where every order was refused proves nothing
     return sound ? 0 : 1;
 }

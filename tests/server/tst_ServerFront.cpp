@@ -12,7 +12,8 @@
 using namespace nervalo;
 
 namespace {
-const QByteArray kCall = "POST /datasnap/TServerMethods1/KayanYaziGetir HTTP/1.1\r\nHost: x\r\n";
+const QByteArray kCall =
+    "POST /datasnap/TServerMethods1/KayanYaziGetir HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
 
 QByteArray Json(const QJsonArray& params) {
     return QJsonDocument(QJsonObject{{QStringLiteral("params"), params}}).toJson(QJsonDocument::Compact);
@@ -112,7 +113,12 @@ private slots:
 
     void keptAliveConnectionAnswersPipelinedCallsInOrder() {
         const QByteArray deep = "{\"params\":[" + QByteArray(100, '[') + QByteArray(100, ']') + "]}";
-        const QByteArray requests = Smuggled() + kCall +
+        // Remote calls need a session; the refusals above are decided before it counts.
+        const QByteArray call =
+            kCall + "Authorization: Bearer " + SessionOf(server_.port(), QStringLiteral("BAYI")) + "\r\n";
+        const QByteArray empty = Json({});
+        const QByteArray requests = call + "Content-Length: " + QByteArray::number(empty.size()) +
+                                    "\r\n\r\n" + empty + call +
                                     "Content-Length: " + QByteArray::number(deep.size()) + "\r\n\r\n" + deep +
                                     "GET /datasnap/ HTTP/1.1\r\nHost: x\r\n\r\n";
         const Exchange e = Talk(server_.port(), requests, 1500);
@@ -135,7 +141,10 @@ private slots:
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(slow.port()));
         QVERIFY(socket.waitForConnected(5000));
-        socket.write(HttpRequest("POST", "/datasnap/TServerMethods1/SiparisKaydet", {}, body));
+        socket.write(HttpRequest("POST", "/datasnap/TServerMethods1/SiparisKaydet",
+                                 {"Content-Type: application/json",
+                                  "Authorization: Bearer " + SessionOf(slow.port(), QStringLiteral("BAYI"))},
+                                 body));
         QVERIFY(socket.waitForBytesWritten(5000));
         QTest::qWait(300); // the call is running
         QCOMPARE(slow.stop(), 0);
