@@ -115,8 +115,11 @@ private Q_SLOTS:
         const QString method = QLatin1String(l.method + 1);
         const auto calls = [&] {
             QList<QJsonArray> out;
+            // The fixture's window holds credentials but no session yet, so
+            // its first call is refused (401), signs in and is sent again:
+            // only answered calls are loads.
             for (const QJsonObject& c : LoggedCalls(log_))
-                if (c.value("method").toString() == method)
+                if (c.value("method").toString() == method && c.value("status").toInt() == 200)
                     out << c.value("params").toArray();
             return out;
         };
