@@ -3,6 +3,7 @@
 // root (client/app) makes one site per row of its tab table and hands it to
 // the tab it builds; a tab never looks the frame's controls up by name and
 // never spells its own sheet's name.
+#include "BusyIndicator.h"
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -14,7 +15,6 @@ class QWidget;
 
 namespace nervalo {
 
-class BusyIndicator;
 
 // The frame's search bar: the box and its buttons "Ara" and "Temizle".
 struct SearchBar {
