@@ -1,7 +1,6 @@
 #include "TForm1.h"
 #include "catalogue/StockIcons.h"
 #include "common/Async.h"
-#include "ordering/Sepet.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
 #include "common/Dialogs.h"
@@ -10,25 +9,26 @@
 #include "common/Process.h"
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
+#include "ordering/Sepet.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QFile>
-#include <stdexcept>
-#include <algorithm>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
 
 namespace nervalo {
 
@@ -126,7 +126,6 @@ void TForm1::BuildMenus() {
     connect(item("httpwwwmelcoracom1"), &QAction::triggered, this, &TForm1::httpwwwmelcoracom1Click);
     connect(item("G1"), &QAction::triggered, this, &TForm1::G1Click);
     connect(item("R1"), &QAction::triggered, this, &TForm1::R1Click);
-
 }
 
 void TForm1::BuildHeader(QWidget* parent) {
@@ -210,7 +209,8 @@ void TForm1::BuildSearchBar(QWidget* parent) {
     for (const TabRow& t : TabTable())
         if (!t.busy.isEmpty())
             withBusy.push_back(&t);
-    std::sort(withBusy.begin(), withBusy.end(), [](const TabRow* a, const TabRow* b) { return a->busyAt < b->busyAt; });
+    std::sort(withBusy.begin(), withBusy.end(),
+              [](const TabRow* a, const TabRow* b) { return a->busyAt < b->busyAt; });
     for (const TabRow* t : withBusy) {
         auto* busy = new BusyIndicator(panel);
         busy->setObjectName(t->busy);
@@ -237,7 +237,8 @@ void TForm1::BuildTabs() {
         sheets_.insert(t.sheet, sheet);
         sPageControl1_->addTab(sheet, Icon(QStringLiteral("tab%1").arg(t.image)), t.title);
         sites_.push_back(std::make_unique<PageSite>(sPageControl1_, sheet, busy_.value(t.sheet),
-                                                    SearchBar{araedit_, ara_, temizle_}, [this] { return width(); }));
+                                                    SearchBar{araedit_, ara_, temizle_},
+                                                    [this] { return width(); }));
         if (!t.factory)
             continue;
         TabContext context{bagc_,
@@ -313,7 +314,8 @@ QStringList TForm1::CompositionProblems() const {
     for (UserElement e : kUserElements)
         for (const UserTypeColumn& c : ColumnsOf(e))
             if (!gridColumns_.contains(c.grid))
-                problems << QStringLiteral("no tab shows grid '%1' (user-type column %2)").arg(c.grid, c.column);
+                problems
+                    << QStringLiteral("no tab shows grid '%1' (user-type column %2)").arg(c.grid, c.column);
     problems.removeDuplicates();
     return problems;
 }
@@ -419,8 +421,8 @@ void TForm1::StartStartupWork() {
     login->Kopyala(sbilgi_);
     auto applies = std::make_shared<std::vector<StartupApply>>();
     Async(this, [l, login, applies, clone = std::shared_ptr<RemoteConnection>(bagc_.Clone())] {
-        for (const StartupStep& step : {l.KayanYaziAl, l.BannerREsimAl, l.BannerREsimAlUst, l.BannerREsimAlAlt,
-                                        l.AcilisReklamAdetAl, l.BalonYaz})
+        for (const StartupStep& step : {l.KayanYaziAl, l.BannerREsimAl, l.BannerREsimAlUst,
+                                        l.BannerREsimAlAlt, l.AcilisReklamAdetAl, l.BalonYaz})
             if (step)
                 applies->push_back(step(*clone, *login));
     })->Await([this, l, applies] {

@@ -27,7 +27,8 @@ TabContent StokListesi(TabContext& c) {
 
 TabContent UrunListesiSekmesi(TabContext& c, UrunListesi liste) {
     auto* tab = new ProductListTab(liste, c.site, c.bagc, c.sbilgi, c.cartEntry);
-    c.registerColumns(liste == UrunListesi::Yeniler ? QStringLiteral("cxGrid6") : QStringLiteral("cxkampanyali"),
+    c.registerColumns(liste == UrunListesi::Yeniler ? QStringLiteral("cxGrid6")
+                                                    : QStringLiteral("cxkampanyali"),
                       ColumnSwitch(tab));
     QPointer<ProductListTab> t(tab);
     return {tab,
@@ -81,17 +82,52 @@ TabContent OncekiSiparisler(TabContext& c) {
 
 const std::vector<TabRow>& TabTable() {
     static const std::vector<TabRow> rows = {
-        {QStringLiteral("sstoklistesi"), QStringLiteral("Stok Listesi"), 0, QStringLiteral("gifstokara"), 0,
-         StokListesi, {}},
-        {QStringLiteral("ssepet"), QStringLiteral("Sepet"), 8, QStringLiteral("gifsepet"), 5, SepetSekmesi, {}},
-        {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), 3, QStringLiteral("gifoncekiler"), 4,
-         OncekiSiparisler, {}},
-        {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1, QStringLiteral("gifekstre"), 6, {}, {}},
-        {QStringLiteral("syeniler"), QStringLiteral("Yeni Stoklar"), 10, QStringLiteral("gifyeniler"), 1,
-         [](TabContext& c) { return UrunListesiSekmesi(c, UrunListesi::Yeniler); }, {}},
-        {QStringLiteral("skampanyali"), QStringLiteral("Kampanyalı Stoklar"), 6, QStringLiteral("gifkampanyali"), 2,
-         [](TabContext& c) { return UrunListesiSekmesi(c, UrunListesi::Kampanyali); }, UserElement::KampanyaliTab},
-        {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5, QStringLiteral("gifduyuru"), 3, {}, {}},
+        {QStringLiteral("sstoklistesi"),
+         QStringLiteral("Stok Listesi"),
+         0,
+         QStringLiteral("gifstokara"),
+         0,
+         StokListesi,
+         {}},
+        {QStringLiteral("ssepet"),
+         QStringLiteral("Sepet"),
+         8,
+         QStringLiteral("gifsepet"),
+         5,
+         SepetSekmesi,
+         {}},
+        {QStringLiteral("sonceki"),
+         QStringLiteral("Önceki Siparişler"),
+         3,
+         QStringLiteral("gifoncekiler"),
+         4,
+         OncekiSiparisler,
+         {}},
+        {QStringLiteral("sccariekstre"),
+         QStringLiteral("Cari Ekstre"),
+         1,
+         QStringLiteral("gifekstre"),
+         6,
+         {},
+         {}},
+        {QStringLiteral("syeniler"),
+         QStringLiteral("Yeni Stoklar"),
+         10,
+         QStringLiteral("gifyeniler"),
+         1,
+         [](TabContext& c) { return UrunListesiSekmesi(c, UrunListesi::Yeniler); },
+         {}},
+        {QStringLiteral("skampanyali"), QStringLiteral("Kampanyalı Stoklar"), 6,
+         QStringLiteral("gifkampanyali"), 2,
+         [](TabContext& c) { return UrunListesiSekmesi(c, UrunListesi::Kampanyali); },
+         UserElement::KampanyaliTab},
+        {QStringLiteral("sTabSheetduyuru"),
+         QStringLiteral("Duyurular"),
+         5,
+         QStringLiteral("gifduyuru"),
+         3,
+         {},
+         {}},
         {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, {}, -1, {}, {}},
     };
     return rows;
@@ -114,7 +150,8 @@ QStringList CheckTabTable(const std::vector<TabRow>& rows) {
             problems << at + QStringLiteral("no image tab%1").arg(r.image);
         if (!r.busy.isEmpty()) {
             if (busies.contains(r.busy) || r.busyAt < 0 || places.contains(r.busyAt))
-                problems << at + QStringLiteral("busy indicator '%1' repeated or without its own place").arg(r.busy);
+                problems << at + QStringLiteral("busy indicator '%1' repeated or without its own place")
+                                     .arg(r.busy);
             busies.insert(r.busy);
             places.insert(r.busyAt);
         }

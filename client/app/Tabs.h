@@ -27,12 +27,12 @@ struct TabContent {
 
 // What a factory is given; everything outlives the tab.
 struct TabContext {
-    RemoteConnection& bagc;  // the main window's connection
-    TSonucBilgisi& sbilgi;   // the main window's login record
-    TabSite& site;           // this tab's place in the frame
-    Sepet& sepet;            // the window's one cart
-    CartEntry& cartEntry;    // what the lists hand items to (the cart, or a test's entry)
-    QWidget* window;         // parent for the tab's dialogs
+    RemoteConnection& bagc; // the main window's connection
+    TSonucBilgisi& sbilgi;  // the main window's login record
+    TabSite& site;          // this tab's place in the frame
+    Sepet& sepet;           // the window's one cart
+    CartEntry& cartEntry;   // what the lists hand items to (the cart, or a test's entry)
+    QWidget* window;        // parent for the tab's dialogs
     // A grid's user-type column switch (grid names as in UserTypes.h).
     std::function<void(const QString& grid, std::function<void(const QString& column, bool shown)>)>
         registerColumns;
@@ -40,12 +40,12 @@ struct TabContext {
 using TabFactory = std::function<TabContent(TabContext&)>;
 
 struct TabRow {
-    QString sheet;   // object name of the tab sheet
-    QString title;   // the caption before any count
-    int image = 0;   // :/nervalo/icons/tab<image>.svg
-    QString busy;    // the busy indicator's name; empty: none
-    int busyAt = -1; // its place in the search bar (left to right)
-    TabFactory factory;                // empty: an empty page until the tab lands
+    QString sheet;                      // object name of the tab sheet
+    QString title;                      // the caption before any count
+    int image = 0;                      // :/nervalo/icons/tab<image>.svg
+    QString busy;                       // the busy indicator's name; empty: none
+    int busyAt = -1;                    // its place in the search bar (left to right)
+    TabFactory factory;                 // empty: an empty page until the tab lands
     std::optional<UserElement> shownBy; // the user-type element that may remove the tab
 };
 

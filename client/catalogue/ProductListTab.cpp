@@ -20,8 +20,8 @@ const QColor kBeyaz(0xFF, 0xFF, 0xFF);
 const QColor kGri(0xEF, 0xEF, 0xEF);
 } // namespace
 
-ProductListTab::ProductListTab(UrunListesi liste, TabSite& site, RemoteConnection& bagc, TSonucBilgisi& sbilgi,
-                               CartEntry& cart, QWidget* parent)
+ProductListTab::ProductListTab(UrunListesi liste, TabSite& site, RemoteConnection& bagc,
+                               TSonucBilgisi& sbilgi, CartEntry& cart, QWidget* parent)
     : QWidget(parent), liste_(liste), site_(site), bagc_(bagc), sbilgi_(sbilgi), cart_(cart) {
     grid_ = new DataGrid(this);
     if (liste_ == UrunListesi::Yeniler)
@@ -172,8 +172,8 @@ void ProductListTab::Goster() {
         [self, rows](bool) {
             if (self && *rows)
                 self->site_.SetCaption(QString::number(**rows) + QLatin1Char('=') +
-                             (self->liste_ == UrunListesi::Yeniler ? QStringLiteral("Yeni Stoklar")
-                                                                   : QStringLiteral("Kampanyalı")));
+                                       (self->liste_ == UrunListesi::Yeniler ? QStringLiteral("Yeni Stoklar")
+                                                                             : QStringLiteral("Kampanyalı")));
         });
 }
 

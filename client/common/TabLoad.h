@@ -13,9 +13,9 @@
 // its loader runs drops the completion, so the tab that held it is never
 // touched again.
 #include "BusyIndicator.h"
+#include <QObject>
 #include <QPointer>
 #include <functional>
-#include <QObject>
 #include <memory>
 
 namespace nervalo {

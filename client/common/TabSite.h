@@ -15,7 +15,6 @@ class QWidget;
 
 namespace nervalo {
 
-
 // The frame's search bar: the box and its buttons "Ara" and "Temizle".
 struct SearchBar {
     QLineEdit* box = nullptr;

@@ -286,7 +286,8 @@ void SepetTab::ssepetShow() {
             if (!self)
                 return;
             // A cart never loaded counts as an empty one.
-            self->site_.SetCaption(QString::number(self->cart_.sepet().RecordCount()) + QStringLiteral("=Sepet"));
+            self->site_.SetCaption(QString::number(self->cart_.sepet().RecordCount()) +
+                                   QStringLiteral("=Sepet"));
             self->SepetToplamHesapla();
         },
         false);
@@ -294,8 +295,8 @@ void SepetTab::ssepetShow() {
 
 void SepetTab::CariBakiyeUyariBak() {
     auto uyari = std::make_shared<QString>();
-    Async(this, [clone = std::shared_ptr<RemoteConnection>(cart_.bagc().Clone()), carino = cart_.sbilgi().CARINO(),
-                 uyari] {
+    Async(this, [clone = std::shared_ptr<RemoteConnection>(cart_.bagc().Clone()),
+                 carino = cart_.sbilgi().CARINO(), uyari] {
         if (!BaglantiAc(*clone, 0))
             return;
         try {

@@ -192,13 +192,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("repeated sheet") << 1 << "sheet" << "tab 'sstoklistesi': sheet name empty or repeated";
-        QTest::newRow("missing image") << 1 << "image" << "tab 'ssepet': no image tab99";
+        QTest::newRow("repeated sheet") << 1 << "sheet"
+                                        << "tab 'sstoklistesi': sheet name empty or repeated";
+        QTest::newRow("missing image") << 1 << "image"
+                                       << "tab 'ssepet': no image tab99";
         QTest::newRow("repeated busy indicator")
-            << 1 << "busy" << "tab 'ssepet': busy indicator 'gifstokara' repeated or without its own place";
-        QTest::newRow("user-type rule on no row") << 5 << "shownBy" << "the campaign tab's user-type rule is on 0 rows";
+            << 1 << "busy"
+            << "tab 'ssepet': busy indicator 'gifstokara' repeated or without its own place";
+        QTest::newRow("user-type rule on no row") << 5 << "shownBy"
+                                                  << "the campaign tab's user-type rule is on 0 rows";
         QTest::newRow("user-type rule on a column element")
-            << 5 << "columnElement" << "tab 'skampanyali': its user-type element is not a tab element";
+            << 5 << "columnElement"
+            << "tab 'skampanyali': its user-type element is not a tab element";
     }
     void tabTableMistakes() {
         QFETCH(int, row);
@@ -302,8 +307,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failing"); // a step that throws, or empty
         QTest::addColumn<QStringList>("ran");
         QTest::addColumn<QStringList>("applied");
-        const QStringList all{"KayanYaziAl",        "BannerREsimAl", "BannerREsimAlUst", "BannerREsimAlAlt",
-                              "AcilisReklamAdetAl", "BalonYaz"};
+        const QStringList all{"KayanYaziAl",      "BannerREsimAl",      "BannerREsimAlUst",
+                              "BannerREsimAlAlt", "AcilisReklamAdetAl", "BalonYaz"};
         QTest::newRow("all run") << "" << all << all;
         QTest::newRow("ticker fails: the rest is skipped, completion runs")
             << "KayanYaziAl" << QStringList{"KayanYaziAl"} << QStringList{};

@@ -6,10 +6,10 @@
 #include "common/TabLoad.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
-#include <QPointer>
 #include <QThreadPool>
 #include <stdexcept>
 

@@ -3,15 +3,15 @@
 #include "client/common/SeamFixtures.h"
 #include "client/remote/RecordingMessages.h"
 #include "client/remote/RecordingTransport.h"
+#include "common/ErrorBox.h"
+#include "kit/SaveDialog.h"
 #include "ordering/Sepet.h"
 #include "ordering/SepetTab.h"
 #include "ordering/Tstokayarinti.h"
-#include "common/ErrorBox.h"
-#include "kit/SaveDialog.h"
-#include <QPushButton>
-#include <QSemaphore>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -270,10 +270,14 @@ private slots:
     void failuresReachTheDefaultErrorBox_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Satır Sil") << "SatrSil1" << "EServerError: silinemedi";
-        QTest::newRow("Hepsini Sil") << "HepsiniSil1" << "EServerError: silinemedi";
-        QTest::newRow("line change") << "Deitir1" << "EServerError: silinemedi";
-        QTest::newRow("Excel Kaydet") << "Button2" << "";
+        QTest::newRow("Satır Sil") << "SatrSil1"
+                                   << "EServerError: silinemedi";
+        QTest::newRow("Hepsini Sil") << "HepsiniSil1"
+                                     << "EServerError: silinemedi";
+        QTest::newRow("line change") << "Deitir1"
+                                     << "EServerError: silinemedi";
+        QTest::newRow("Excel Kaydet") << "Button2"
+                                      << "";
     }
     void failuresReachTheDefaultErrorBox() {
         QFETCH(QString, action);
@@ -327,7 +331,7 @@ private slots:
         auto gate = std::make_shared<QSemaphore>();
         // A failed check must not leave the reload waiting for ever.
         const std::unique_ptr<QSemaphore, void (*)(QSemaphore*)> opens(gate.get(),
-                                                                      [](QSemaphore* g) { g->release(); });
+                                                                       [](QSemaphore* g) { g->release(); });
         const auto plain = f.log->answer;
         f.log->answer = [plain, gate](const QString& method) {
             if (method == QLatin1String("SepetVer2"))
