@@ -9,12 +9,13 @@
 #include "common/Process.h"
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
+#include "ordering/Sepet.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
 
 namespace nervalo {
 
@@ -71,20 +74,11 @@ QMenu* Popup(const QString& name, const QList<QPair<QString, QString>>& items, Q
     return m;
 }
 
-struct TabSheet {
-    const char* name;
-    const char* caption;
-    int image;
-};
-constexpr TabSheet kTabs[] = {
-    {"sstoklistesi", "Stok Listesi", 0}, {"ssepet", "Sepet", 8},
-    {"sonceki", "Önceki Siparişler", 3}, {"sccariekstre", "Cari Ekstre", 1},
-    {"syeniler", "Yeni Stoklar", 10},    {"skampanyali", "Kampanyalı Stoklar", 6},
-    {"sTabSheetduyuru", "Duyurular", 5}, {"sTabbakiyeler", "Bakiyeler", 7},
-};
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), loaders_(DefaultStartupLoaders()) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), loaders_(DefaultStartupLoaders()), sepet_(std::make_unique<Sepet>(bagc_, sbilgi_)),
+      cartOverride_(MakeCartEntryOverride(bagc_, sbilgi_)) {
     setObjectName(QStringLiteral("Form1"));
     setFont(Tahoma(13, true));
     resize(1350, 652);
@@ -103,18 +97,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), loaders_(DefaultStartupLo
     column->addWidget(sPageControl1_, 1);
     BuildFooter(central);
     setCentralWidget(central);
-    saveDialog_ = new QFileDialog(this);
-    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
-    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
-    saveDialog_->setNameFilter(QStringLiteral("Excel (*.xls*)"));
     araedit_->setFocus();
+    // A misspelt or missing entry of the tab table or the user-type table
+    // would otherwise just do nothing.
+    Q_ASSERT_X(CompositionProblems().isEmpty(), "TForm1", qPrintable(CompositionProblems().join('\n')));
 }
 
 TForm1::~TForm1() {
-    // The start-up work part reads this window and hands label changes to the
-    // main thread; keep serving those until it has ended.
-    while (startupRunning_->load())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The tabs go first, while the cart and the sites they were given live.
+    sPageControl1_->disconnect(this);
+    delete takeCentralWidget();
 }
 
 void TForm1::BuildMenus() {
@@ -134,24 +126,6 @@ void TForm1::BuildMenus() {
     connect(item("httpwwwmelcoracom1"), &QAction::triggered, this, &TForm1::httpwwwmelcoracom1Click);
     connect(item("G1"), &QAction::triggered, this, &TForm1::G1Click);
     connect(item("R1"), &QAction::triggered, this, &TForm1::R1Click);
-
-    Popup(QStringLiteral("popstok"),
-          {{QStringLiteral("S2"), QStringLiteral("Sepete Ekle")},
-           {QStringLiteral("B1"), QStringLiteral("Sipariş Bakiyeleriniz")},
-           {QStringLiteral("S3"), QStringLiteral("Siparişleri Göster")},
-           {QStringLiteral("StokHareketleri1"), QStringLiteral("Stok Hareketleri")}},
-          this);
-    Popup(QStringLiteral("PopupMenu1"),
-          {{QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir")},
-           {QStringLiteral("SatrSil1"), QStringLiteral("Satır Sil")},
-           {QStringLiteral("HepsiniSil1"), QStringLiteral("Hepsini Sil")}},
-          this);
-    Popup(QStringLiteral("poponceki"),
-          {{QStringLiteral("S1"), QStringLiteral("Siparişi İncele")},
-           {QStringLiteral("SipariBakiyeleriniz1"), QStringLiteral("Sipariş Bakiyeleriniz")},
-           {QStringLiteral("T1"), QStringLiteral("Tüm Siparişler")}},
-          this);
-    Popup(QStringLiteral("popekstre"), {{QStringLiteral("H1"), QStringLiteral("Hareket İncele")}}, this);
 }
 
 void TForm1::BuildHeader(QWidget* parent) {
@@ -222,18 +196,25 @@ void TForm1::BuildSearchBar(QWidget* parent) {
     araedit_->setFixedWidth(340);
     UpperCaseInput(araedit_);
     row->addWidget(araedit_);
-    row->addWidget(SpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), SearchIcon(), panel));
-    row->addWidget(
-        SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"), ClearIcon(), panel));
+    ara_ = SpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), SearchIcon(), panel);
+    row->addWidget(ara_);
+    temizle_ = SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"), ClearIcon(), panel);
+    row->addWidget(temizle_);
     auto* other = new QPushButton(QStringLiteral("Başka Cari Seç"), panel);
     other->setObjectName(QStringLiteral("musteritus"));
     other->setFixedWidth(149);
     other->setVisible(false);
     row->addWidget(other);
-    for (const char* name : {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler",
-                             "gifsepet", "gifekstre"}) {
+    std::vector<const TabRow*> withBusy;
+    for (const TabRow& t : TabTable())
+        if (!t.busy.isEmpty())
+            withBusy.push_back(&t);
+    std::sort(withBusy.begin(), withBusy.end(),
+              [](const TabRow* a, const TabRow* b) { return a->busyAt < b->busyAt; });
+    for (const TabRow* t : withBusy) {
         auto* busy = new BusyIndicator(panel);
-        busy->setObjectName(QLatin1String(name));
+        busy->setObjectName(t->busy);
+        busy_.insert(t->sheet, busy);
         row->addWidget(busy);
     }
     row->addStretch(1);
@@ -247,21 +228,29 @@ void TForm1::BuildTabs() {
     sPageControl1_->tabBar()->setFont(Tahoma(13, true));
     sPageControl1_->tabBar()->setElideMode(Qt::ElideNone);
     sPageControl1_->setIconSize(QSize(24, 24));
-    const QMap<QString, TabFactory> factories = TabFactories();
-    for (const TabSheet& t : kTabs) {
-        const QString name = QLatin1String(t.name);
+    CartEntry& cartEntry = cartOverride_ ? *cartOverride_ : static_cast<CartEntry&>(*sepet_);
+    for (const TabRow& t : TabTable()) {
         auto* sheet = new QWidget(sPageControl1_);
-        sheet->setObjectName(name);
+        sheet->setObjectName(t.sheet);
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (const auto f = factories.find(name); f != factories.end()) {
-            TabContent content = (*f)(*this);
-            if (content.widget)
-                layout->addWidget(content.widget);
-            tabs_.insert(name, content);
-        }
-        sPageControl1_->addTab(sheet, Icon(QStringLiteral("tab%1").arg(t.image)),
-                               QString::fromUtf8(t.caption));
+        sheets_.insert(t.sheet, sheet);
+        sPageControl1_->addTab(sheet, Icon(QStringLiteral("tab%1").arg(t.image)), t.title);
+        sites_.push_back(std::make_unique<PageSite>(sPageControl1_, sheet, busy_.value(t.sheet),
+                                                    SearchBar{araedit_, ara_, temizle_},
+                                                    [this] { return width(); }));
+        if (!t.factory)
+            continue;
+        TabContext context{bagc_,
+                           sbilgi_,
+                           *sites_.back(),
+                           *sepet_,
+                           cartEntry,
+                           this,
+                           [this](const QString& grid, std::function<void(const QString&, bool)> setShown) {
+                               RegisterGridColumns(grid, std::move(setShown));
+                           }};
+        PlaceTab(t.sheet, t.factory(context));
     }
     sPageControl1_->setCurrentIndex(0);
     shownTab_ = sPageControl1_->currentWidget();
@@ -313,10 +302,26 @@ void TForm1::BuildFooter(QWidget* parent) {
     column->addWidget(ticker);
 }
 
-void TForm1::PlaceTab(const QString& name, TabContent content) {
-    auto* sheet = sPageControl1_->findChild<QWidget*>(name);
+QWidget* TForm1::Sheet(const QString& name) const {
+    QWidget* sheet = sheets_.value(name);
     if (!sheet)
-        return;
+        throw std::invalid_argument("no tab sheet named " + name.toStdString());
+    return sheet;
+}
+
+QStringList TForm1::CompositionProblems() const {
+    QStringList problems = CheckTabTable(TabTable());
+    for (UserElement e : kUserElements)
+        for (const UserTypeColumn& c : ColumnsOf(e))
+            if (!gridColumns_.contains(c.grid))
+                problems
+                    << QStringLiteral("no tab shows grid '%1' (user-type column %2)").arg(c.grid, c.column);
+    problems.removeDuplicates();
+    return problems;
+}
+
+void TForm1::PlaceTab(const QString& name, TabContent content) {
+    QWidget* sheet = Sheet(name);
     if (content.widget)
         sheet->layout()->addWidget(content.widget);
     tabs_.insert(name, std::move(content));
@@ -391,9 +396,10 @@ void TForm1::ApplyUserType(int musteriTipi) {
             genelmenu_->findChild<QAction*>(QStringLiteral("R1"))->setVisible(shown);
             break;
         case UserElement::KampanyaliTab:
-            if (!shown) {
-                const int i = sPageControl1_->indexOf(
-                    sPageControl1_->findChild<QWidget*>(QStringLiteral("skampanyali")));
+            for (const TabRow& t : TabTable()) {
+                if (shown || t.shownBy != e)
+                    continue;
+                const int i = sPageControl1_->indexOf(Sheet(t.sheet));
                 if (i >= 0)
                     sPageControl1_->removeTab(i);
             }
@@ -408,38 +414,31 @@ void TForm1::ApplyUserType(int musteriTipi) {
 }
 
 void TForm1::StartStartupWork() {
+    // The header needs nothing from the server: it is set before the work.
+    AnaBilgiAl();
     const StartupLoaders l = loaders_;
-    QPointer<TForm1> self(this);
-    startupRunning_->store(true);
-    Async([this, l, running = startupRunning_] {
-        struct Done {
-            std::atomic<bool>& flag;
-            ~Done() { flag.store(false); }
-        } done{*running};
-        AnaBilgiAl();
-        l.KayanYaziAl(*this);
-        l.BannerREsimAl(*this);
-        l.BannerREsimAlUst(*this);
-        l.BannerREsimAlAlt(*this);
-        l.AcilisReklamAdetAl(*this);
-        l.BalonYaz(*this);
-    })->Await([self, l] {
-        if (self && l.AcilisReklamGoster)
-            l.AcilisReklamGoster(*self);
+    auto login = std::make_shared<TSonucBilgisi>();
+    login->Kopyala(sbilgi_);
+    auto applies = std::make_shared<std::vector<StartupApply>>();
+    Async(this, [l, login, applies, clone = std::shared_ptr<RemoteConnection>(bagc_.Clone())] {
+        for (const StartupStep& step : {l.KayanYaziAl, l.BannerREsimAl, l.BannerREsimAlUst,
+                                        l.BannerREsimAlAlt, l.AcilisReklamAdetAl, l.BalonYaz})
+            if (step)
+                applies->push_back(step(*clone, *login));
+    })->Await([this, l, applies] {
+        for (const StartupApply& apply : *applies)
+            if (apply)
+                apply(*this);
+        if (l.AcilisReklamGoster)
+            l.AcilisReklamGoster(*this);
     });
 }
 
 void TForm1::AnaBilgiAl() {
-    QPointer<TForm1> self(this);
-    Synchronize([self] {
-        if (!self)
-            return;
-        const TSonucBilgisi& b = self->sbilgi_;
-        self->kullanicilbl_->setText(b.ADI());
-        self->cariadilbl_->setText(b.CariAdi());
-        self->saticilbl_->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() +
-                                  QStringLiteral(" email: ") + b.SaticiMail());
-    });
+    kullanicilbl_->setText(sbilgi_.ADI());
+    cariadilbl_->setText(sbilgi_.CariAdi());
+    saticilbl_->setText(sbilgi_.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi_.SaticiTelefon() +
+                        QStringLiteral(" email: ") + sbilgi_.SaticiMail());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,26 +1,30 @@
 #pragma once
 // The main window: header, search bar, the eight tabs, the status legend and
 // the ticker panel; start-up (sign-in, user-type adjustment, start-up work)
-// and the exit question. The contents of the tabs come from their
-// subsystems (Extensions.h); controls are found by their names with
-// findChild, as the subsystems and tests do.
-#include "Extensions.h"
+// and the exit question. The composition root: it builds every tab of the
+// tab table (Tabs.h) once, with the one cart of the window, and hands each
+// its site in the frame.
+#include "Startup.h"
+#include "Tabs.h"
 #include "UserTypes.h"
 #include "records/baglanti.h"
 #include "remote/RemoteConnection.h"
 #include <QMainWindow>
 #include <QMap>
-#include <atomic>
-#include <memory>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
-class QFileDialog;
 
 namespace nervalo {
+
+class BusyIndicator;
+class Sepet;
 
 class TForm1 final : public QMainWindow {
     Q_OBJECT
@@ -47,15 +51,18 @@ public:
     void RegisterGridColumns(const QString& grid,
                              std::function<void(const QString& column, bool shown)> setShown);
 
-    // Puts a tab's contents and handlers into the tab sheet `name`.
+    // Puts a tab's contents and handlers into the tab sheet `name`; a name
+    // that is not in the tab table throws std::invalid_argument.
     void PlaceTab(const QString& name, TabContent content);
+    // What does not fit together: the tab table's problems (CheckTabTable)
+    // and user-type grid names no tab registered. Empty when sound; checked
+    // by an assertion at construction in debug builds.
+    QStringList CompositionProblems() const;
     // Replaces the start-up loaders (before FormCreate).
     void SetStartupLoaders(StartupLoaders loaders) { loaders_ = std::move(loaders); }
 
     QTabWidget* pageControl() const { return sPageControl1_; }
     QLineEdit* araedit() const { return araedit_; }
-    // The save dialog of the Excel exports (filter "Excel|*.xls*").
-    QFileDialog* SaveDialog1() const { return saveDialog_; }
 
 protected:
     // FormCloseQuery: every way out asks first; Evet ends the process.
@@ -70,6 +77,7 @@ private:
     bool GirisYap();
     void StartStartupWork();
     void AnaBilgiAl();
+    QWidget* Sheet(const QString& name) const;
     void TabChanged(int index);
     void G1Click();
     void httpwwwmelcoracom1Click();
@@ -80,11 +88,15 @@ private:
     RemoteConnection bagc_;
     TSonucBilgisi sbilgi_;
     StartupLoaders loaders_;
+    // The window's one cart, and the entry its lists add to (the cart itself
+    // unless a test installed another).
+    std::unique_ptr<Sepet> sepet_;
+    std::unique_ptr<CartEntry> cartOverride_;
+    std::vector<std::unique_ptr<PageSite>> sites_;
+    QMap<QString, QWidget*> sheets_;
+    QMap<QString, BusyIndicator*> busy_;
     QMap<QString, TabContent> tabs_;
     QMap<QString, std::function<void(const QString&, bool)>> gridColumns_;
-    // True while the start-up work part runs on its worker: it uses the
-    // window, so the window waits for it before going away.
-    std::shared_ptr<std::atomic<bool>> startupRunning_ = std::make_shared<std::atomic<bool>>(false);
     QWidget* shownTab_ = nullptr;
     QTabWidget* sPageControl1_ = nullptr;
     QLineEdit* araedit_ = nullptr;
@@ -92,7 +104,8 @@ private:
     QLabel* cariadilbl_ = nullptr;
     QLabel* saticilbl_ = nullptr;
     QMenu* genelmenu_ = nullptr;
-    QFileDialog* saveDialog_ = nullptr;
+    QAbstractButton* ara_ = nullptr;
+    QAbstractButton* temizle_ = nullptr;
 };
 
 } // namespace nervalo

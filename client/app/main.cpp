@@ -1,8 +1,9 @@
 // Program entry: the command line, the style "Zircon", the main window with
-// its sign-in, then the message loop.
+// its sign-in, then the message loop under the application's error policy.
 #include "app/CommandLine.h"
 #include "app/TForm1.h"
 #include "app/ZirconStyle.h"
+#include "common/ErrorBox.h"
 #include "common/Identity.h"
 #include <QApplication>
 #include <cstdio>
@@ -32,7 +33,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // An exception leaving an event handler is shown, and the program goes on.
+    GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nervalo"));
     Q_INIT_RESOURCE(nervalo);
     SetDeployment(options.deployment);

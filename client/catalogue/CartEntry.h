@@ -4,12 +4,12 @@
 // cart first when it was never loaded, and runs the change flow for the line
 // found or else the list's add flow.
 //
-// The flows themselves belong to the cart (client/ordering); tests replace
-// the entry through SetCartEntryFactory to record the calls.
+// The flows themselves belong to the cart (client/ordering), which the main
+// window creates once and hands to the lists; tests replace the lists' entry
+// through SetCartEntryFactory to record the calls.
 #include "kit/ClientDataSet.h"
 #include "records/baglanti.h"
 #include "remote/RemoteConnection.h"
-#include <QObject>
 #include <functional>
 #include <memory>
 
@@ -36,27 +36,26 @@ public:
     virtual bool Yukleniyor() const = 0;
     // The change flow for cart line `sirano`; `sepet` stands on that line.
     virtual void SepetSatirDegistir(int sirano) = 0;
-    // The add flow of `kaynak` for stock number `stokno`; the list's dataset
-    // stands on the item.
-    virtual void SepeteEkle(SepetKaynagi kaynak, int stokno) = 0;
+    // The add flow of `kaynak` for stock number `stokno`; `item` is the
+    // list's dataset standing on the item (read, never moved).
+    virtual void SepeteEkle(SepetKaynagi kaynak, const ClientDataSet& item, int stokno) = 0;
 };
 
 // Puts an item into the cart: nothing while the cart is being reloaded on
 // another thread (a slow reload must not race with this one); else loads
 // `sepet` when it is not open, locates its
 // line by STOKNO and runs SepetSatirDegistir with the line's SIRANO, or else
-// SepeteEkle. Nothing runs when the cart could not be loaded (the
-// connection-failed box has said so). Errors of the cart's calls propagate.
-void SepeteKoy(CartEntry& cart, SepetKaynagi kaynak, int stokno);
+// SepeteEkle with `item` (the list's dataset standing on the item). Nothing
+// runs when the cart could not be loaded (the connection-failed box has said
+// so). Errors of the cart's calls propagate.
+void SepeteKoy(CartEntry& cart, SepetKaynagi kaynak, const ClientDataSet& item, int stokno);
 
+// The main window's lists normally add to the window's own cart; while a
+// factory is installed (tests) the window asks it for the entry its lists
+// use instead. nullptr restores the window's own cart.
 using CartEntryFactory = std::function<std::unique_ptr<CartEntry>(RemoteConnection&, TSonucBilgisi&)>;
-// Replaces the entry of windows built afterwards (tests); nullptr restores
-// the window's own cart.
 void SetCartEntryFactory(CartEntryFactory factory);
-
-// The entry the lists of `owner` (the main window) share: `cart` (the
-// window's own), or while a factory is installed the factory's entry, made
-// on first use and destroyed with `owner`.
-CartEntry& SepetGirisi(QObject& owner, RemoteConnection& bagc, TSonucBilgisi& sbilgi, CartEntry& cart);
+// The installed factory's entry for a new window, or null without one.
+std::unique_ptr<CartEntry> MakeCartEntryOverride(RemoteConnection& bagc, TSonucBilgisi& sbilgi);
 
 } // namespace nervalo

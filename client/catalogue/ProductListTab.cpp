@@ -20,9 +20,9 @@ const QColor kBeyaz(0xFF, 0xFF, 0xFF);
 const QColor kGri(0xEF, 0xEF, 0xEF);
 } // namespace
 
-ProductListTab::ProductListTab(UrunListesi liste, ProductListBar bar, RemoteConnection& bagc,
+ProductListTab::ProductListTab(UrunListesi liste, TabSite& site, RemoteConnection& bagc,
                                TSonucBilgisi& sbilgi, CartEntry& cart, QWidget* parent)
-    : QWidget(parent), liste_(liste), bar_(bar), bagc_(bagc), sbilgi_(sbilgi), cart_(cart) {
+    : QWidget(parent), liste_(liste), site_(site), bagc_(bagc), sbilgi_(sbilgi), cart_(cart) {
     grid_ = new DataGrid(this);
     if (liste_ == UrunListesi::Yeniler)
         BuildYeniler();
@@ -35,7 +35,7 @@ ProductListTab::ProductListTab(UrunListesi liste, ProductListBar bar, RemoteConn
     layout->addWidget(grid_);
 
     LoadView view;
-    view.busy = bar_.busy;
+    view.busy = site_.Busy();
     view.control = grid_;
     view.detach = [this] { grid_->SetDataSource(nullptr); };
     view.attach = [this] { grid_->SetDataSource(&source_); };
@@ -145,16 +145,6 @@ void ProductListTab::BuildKampanyali() {
     UrunGridiKur(*grid_, colors, Yazi("Arial", 11));
 }
 
-QString ProductListTab::SheetName() const {
-    return liste_ == UrunListesi::Yeniler ? QStringLiteral("syeniler") : QStringLiteral("skampanyali");
-}
-
-void ProductListTab::Baslik(const QString& caption) {
-    const int i = bar_.sayfalar->indexOf(bar_.sayfalar->findChild<QWidget*>(SheetName()));
-    if (i >= 0)
-        bar_.sayfalar->setTabText(i, caption);
-}
-
 void ProductListTab::Goster() {
     // A page of a window that is not on screen is not shown to anyone yet
     // (the window is being built or signed in): it loads when it is.
@@ -181,9 +171,9 @@ void ProductListTab::Goster() {
         },
         [self, rows](bool) {
             if (self && *rows)
-                self->Baslik(QString::number(**rows) + QLatin1Char('=') +
-                             (self->liste_ == UrunListesi::Yeniler ? QStringLiteral("Yeni Stoklar")
-                                                                   : QStringLiteral("Kampanyalı")));
+                self->site_.SetCaption(QString::number(**rows) + QLatin1Char('=') +
+                                       (self->liste_ == UrunListesi::Yeniler ? QStringLiteral("Yeni Stoklar")
+                                                                             : QStringLiteral("Kampanyalı")));
         });
 }
 
@@ -205,7 +195,7 @@ void ProductListTab::DblClick() {
             return;
         const int stokno = grid_->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
         veri_->Locate(QStringLiteral("STOK_STOKNO"), stokno);
-        SepeteKoy(cart_, liste_ == UrunListesi::Yeniler ? SepetKaynagi::Yeni : SepetKaynagi::Kampanya,
+        SepeteKoy(cart_, liste_ == UrunListesi::Yeniler ? SepetKaynagi::Yeni : SepetKaynagi::Kampanya, *veri_,
                   stokno);
     } catch (...) {
         ShowDefaultError(ErrorText(std::current_exception()));

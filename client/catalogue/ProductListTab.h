@@ -10,12 +10,11 @@
 // the fresh rows, and two loads never fill one dataset.
 #include "CartEntry.h"
 #include "common/TabLoad.h"
+#include "common/TabSite.h"
 #include "kit/DataGrid.h"
 #include "kit/DataSource.h"
 #include <functional>
 #include <memory>
-
-class QTabWidget;
 
 namespace nervalo {
 
@@ -23,17 +22,12 @@ class BusyIndicator;
 
 enum class UrunListesi { Yeniler, Kampanyali };
 
-// The main window's controls a product list works with; they outlive it.
-struct ProductListBar {
-    BusyIndicator* busy = nullptr;  // gifyeniler / gifkampanyali
-    QTabWidget* sayfalar = nullptr; // holds the tab sheet "syeniler" / "skampanyali"
-};
-
 class ProductListTab final : public QWidget {
     Q_OBJECT
 public:
-    // `bagc`, `sbilgi` and `cart` are the main window's and outlive the tab.
-    ProductListTab(UrunListesi liste, ProductListBar bar, RemoteConnection& bagc, TSonucBilgisi& sbilgi,
+    // `site`, `bagc`, `sbilgi` and `cart` are the main window's and outlive
+    // the tab.
+    ProductListTab(UrunListesi liste, TabSite& site, RemoteConnection& bagc, TSonucBilgisi& sbilgi,
                    CartEntry& cart, QWidget* parent = nullptr);
     ~ProductListTab() override;
 
@@ -62,11 +56,9 @@ public:
 private:
     void BuildYeniler();
     void BuildKampanyali();
-    void Baslik(const QString& caption);
-    QString SheetName() const;
 
     UrunListesi liste_;
-    ProductListBar bar_;
+    TabSite& site_;
     RemoteConnection& bagc_;
     TSonucBilgisi& sbilgi_;
     CartEntry& cart_;

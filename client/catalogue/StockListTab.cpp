@@ -47,9 +47,9 @@ template <class F> void Guarded(F&& f) {
 }
 } // namespace
 
-StockListTab::StockListTab(StockSearchBar bar, RemoteConnection& bagc, TSonucBilgisi& sbilgi, CartEntry& cart,
+StockListTab::StockListTab(TabSite& site, RemoteConnection& bagc, TSonucBilgisi& sbilgi, CartEntry& cart,
                            QWidget* parent)
-    : QWidget(parent), bar_(std::move(bar)), bagc_(bagc), sbilgi_(sbilgi), cart_(cart) {
+    : QWidget(parent), site_(site), bar_(site.Search()), bagc_(bagc), sbilgi_(sbilgi), cart_(cart) {
     setObjectName(QStringLiteral("StokListesi"));
     BuildGrid();
     auto* layout = new QVBoxLayout(this);
@@ -57,41 +57,48 @@ StockListTab::StockListTab(StockSearchBar bar, RemoteConnection& bagc, TSonucBil
     layout->addWidget(grid_);
 
     LoadView view;
-    view.busy = bar_.gifstokara;
-    view.control = bar_.araedit;
+    view.busy = site_.Busy();
+    view.control = bar_.box;
     view.detach = [this] { grid_->SetDataSource(nullptr); };
     view.attach = [this] { grid_->SetDataSource(&DataSource1_); };
     view.beginUpdate = [this] { grid_->BeginUpdate(); };
     view.endUpdate = [this] { grid_->EndUpdate(); };
     load_ = std::make_unique<TabLoad>(std::move(view));
 
-    bar_.araedit->setFont(Yazi("Tahoma", 20));
-    bar_.araedit->installEventFilter(this);
+    bar_.box->setFont(Yazi("Tahoma", 20));
+    bar_.box->installEventFilter(this);
     connect(bar_.ara, &QAbstractButton::clicked, this, [this] {
-        if (bar_.araedit->isEnabled())
+        if (bar_.box->isEnabled())
             SpeedButton2Click();
     });
     connect(bar_.temizle, &QAbstractButton::clicked, this, &StockListTab::SpeedButton1Click);
     connect(grid_, &DataGrid::Resized, this, [this] {
-        if (bar_.araedit->isEnabled())
+        if (bar_.box->isEnabled())
             StokGridAyarla();
     });
     connect(grid_, &DataGrid::DoubleClicked, this, &StockListTab::cxGrid1DBTableView1DblClick);
-    if (bar_.popstok) {
-        grid_->SetPopupMenu(bar_.popstok);
-        const auto item = [this](const char* name) {
-            return bar_.popstok->findChild<QAction*>(QLatin1String(name));
-        };
-        if (QAction* s2 = item("S2"))
-            connect(s2, &QAction::triggered, this, &StockListTab::cxGrid1DBTableView1DblClick);
-        if (QAction* hareket = item("StokHareketleri1"))
-            connect(hareket, &QAction::triggered, this, &StockListTab::StokHareketGoster);
-        // The order balance and order movement windows do not exist yet: an
-        // item that does nothing when clicked would only puzzle the user.
-        for (const char* name : {"B1", "S3"})
-            if (QAction* a = item(name))
-                a->setEnabled(false);
-    }
+    BuildPopup();
+}
+
+void StockListTab::BuildPopup() {
+    popstok_ = new QMenu(this);
+    popstok_->setObjectName(QStringLiteral("popstok"));
+    const auto add = [this](const char* name, const QString& text) {
+        if (!popstok_->actions().isEmpty())
+            popstok_->addSeparator();
+        QAction* a = popstok_->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    connect(add("S2", QStringLiteral("Sepete Ekle")), &QAction::triggered, this,
+            &StockListTab::cxGrid1DBTableView1DblClick);
+    // The order balance and order movement windows do not exist yet: an
+    // item that does nothing when clicked would only puzzle the user.
+    add("B1", QStringLiteral("Sipariş Bakiyeleriniz"))->setEnabled(false);
+    add("S3", QStringLiteral("Siparişleri Göster"))->setEnabled(false);
+    connect(add("StokHareketleri1", QStringLiteral("Stok Hareketleri")), &QAction::triggered, this,
+            &StockListTab::StokHareketGoster);
+    grid_->SetPopupMenu(popstok_);
 }
 
 StockListTab::~StockListTab() {
@@ -162,7 +169,7 @@ void StockListTab::BuildGrid() {
 }
 
 bool StockListTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == bar_.araedit && event->type() == QEvent::KeyPress) {
+    if (watched == bar_.box && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             SpeedButton2Click();
@@ -172,29 +179,18 @@ bool StockListTab::eventFilter(QObject* watched, QEvent* event) {
         // not a typed key and keeps its letters.
         const QString text = key->text();
         if (text.size() == 1 && AramaHarfi(text.front()) != text.front()) {
-            bar_.araedit->insert(QString(AramaHarfi(text.front())));
+            bar_.box->insert(QString(AramaHarfi(text.front())));
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void StockListTab::StokSekmesiniGoster() {
-    if (QWidget* sheet = bar_.sayfalar->findChild<QWidget*>(QStringLiteral("sstoklistesi")))
-        bar_.sayfalar->setCurrentWidget(sheet);
-}
-
-void StockListTab::Baslik(const QString& caption) {
-    const int i = bar_.sayfalar->indexOf(bar_.sayfalar->findChild<QWidget*>(QStringLiteral("sstoklistesi")));
-    if (i >= 0)
-        bar_.sayfalar->setTabText(i, caption);
-}
-
 void StockListTab::SpeedButton2Click() {
     if (Searching())
         return;
-    StokSekmesiniGoster();
-    const QString text = bar_.araedit->text();
+    site_.Show();
+    const QString text = bar_.box->text();
     if (!AramaMetniYeterli(text)) {
         MesajGoster(kEnAzUcHarf, DialogType::Warning, {DialogButton::OK}, 0, DialogButton::OK);
         return;
@@ -240,34 +236,34 @@ bool StockListTab::StokListesiAl(RemoteConnection& baglanti, ClientDataSet& stok
 }
 
 void StockListTab::AramaBitti(bool hata, int rows) {
-    bar_.araedit->selectAll();
-    bar_.araedit->setFocus();
+    bar_.box->selectAll();
+    bar_.box->setFocus();
     if (!hata) {
-        Baslik(QString::number(rows) + QLatin1Char('=') + kBaslik);
+        site_.SetCaption(QString::number(rows) + QLatin1Char('=') + kBaslik);
         return;
     }
     if (stok_->Active())
         stok_->EmptyDataSet();
     MesajGoster(kBaglantiKurulamiyor, DialogType::Error, {DialogButton::OK}, 0, DialogButton::OK);
-    Baslik(kBaslik);
+    site_.SetCaption(kBaslik);
 }
 
 void StockListTab::SpeedButton1Click() {
-    if (!bar_.araedit->isEnabled())
+    if (!bar_.box->isEnabled())
         return;
     if (stok_->Active()) {
         stok_->EmptyDataSet();
-        Baslik(kBaslik);
+        site_.SetCaption(kBaslik);
     }
-    StokSekmesiniGoster();
+    site_.Show();
     grid_->ClearFilters();
-    bar_.araedit->clear();
-    bar_.araedit->selectAll();
-    bar_.araedit->setFocus();
+    bar_.box->clear();
+    bar_.box->selectAll();
+    bar_.box->setFocus();
 }
 
 void StockListTab::StokGridAyarla() {
-    const bool genis = GenisDuzen(bar_.pencereGenisligi ? bar_.pencereGenisligi() : window()->width());
+    const bool genis = GenisDuzen(site_.FrameWidth());
     grid_->BeginUpdate();
     for (const char* field : kFiyatKolonlari) {
         const int c = grid_->ColumnOfField(QLatin1String(field));
@@ -299,7 +295,7 @@ void StockListTab::cxGrid1DBTableView1DblClick() {
         if (!stokno)
             return;
         stok_->Locate(QStringLiteral("STOK_STOKNO"), *stokno);
-        SepeteKoy(cart_, SepetKaynagi::Stok, *stokno);
+        SepeteKoy(cart_, SepetKaynagi::Stok, *stok_, *stokno);
     });
 }
 

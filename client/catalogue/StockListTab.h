@@ -12,6 +12,7 @@
 // and resets the caption to "Stok Listesi".
 #include "CartEntry.h"
 #include "common/TabLoad.h"
+#include "common/TabSite.h"
 #include "kit/DataGrid.h"
 #include "kit/DataSource.h"
 #include <functional>
@@ -21,29 +22,18 @@
 class QAbstractButton;
 class QLineEdit;
 class QMenu;
-class QTabWidget;
 
 namespace nervalo {
 
 class BusyIndicator;
 
-// The controls of the main window the stock list works with. They must
-// outlive the tab (they are the main window's).
-struct StockSearchBar {
-    QLineEdit* araedit = nullptr;
-    QAbstractButton* ara = nullptr;     // SpeedButton2, "Ara"
-    QAbstractButton* temizle = nullptr; // SpeedButton1, "Temizle"
-    BusyIndicator* gifstokara = nullptr;
-    QTabWidget* sayfalar = nullptr;        // sPageControl1, holding the tab sheet "sstoklistesi"
-    QMenu* popstok = nullptr;              // items S2, S3, StokHareketleri1
-    std::function<int()> pencereGenisligi; // the main window's width
-};
-
 class StockListTab final : public QWidget {
     Q_OBJECT
 public:
-    // `bagc`, `sbilgi` and `cart` are the main window's and outlive the tab.
-    StockListTab(StockSearchBar bar, RemoteConnection& bagc, TSonucBilgisi& sbilgi, CartEntry& cart,
+    // `site`, `bagc`, `sbilgi` and `cart` are the main window's and outlive
+    // the tab. The search runs from the site's search bar and shows the
+    // site's busy indicator.
+    StockListTab(TabSite& site, RemoteConnection& bagc, TSonucBilgisi& sbilgi, CartEntry& cart,
                  QWidget* parent = nullptr);
     ~StockListTab() override;
 
@@ -89,13 +79,14 @@ protected:
 
 private:
     void BuildGrid();
-    void StokSekmesiniGoster();
-    void Baslik(const QString& caption);
+    void BuildPopup();
     void AramaBitti(bool hata, int rows);
     // The focused row's stock number, or nullopt (no row, no such column).
     std::optional<int> OdaktakiStokNo() const;
 
-    StockSearchBar bar_;
+    TabSite& site_;
+    SearchBar bar_;
+    QMenu* popstok_ = nullptr; // items S2, B1, S3, StokHareketleri1
     RemoteConnection& bagc_;
     TSonucBilgisi& sbilgi_;
     CartEntry& cart_;

@@ -1,6 +1,5 @@
 #include "ErrorBox.h"
-#include <QApplication>
-#include <QMessageBox>
+#include "MessageBox.h"
 
 namespace nervalo {
 
@@ -13,7 +12,7 @@ void ShowDefaultError(const QString& text) {
         g_box(text);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+    MesajGoster(text, DialogType::Error, {DialogButton::OK}, 0, DialogButton::OK);
 }
 
 QString ErrorText(std::exception_ptr error) {
@@ -28,6 +27,15 @@ QString ErrorText(std::exception_ptr error) {
 
 void SetDefaultErrorBox(std::function<void(const QString&)> box) {
     g_box = std::move(box);
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowDefaultError(ErrorText(std::current_exception()));
+        return false;
+    }
 }
 
 } // namespace nervalo

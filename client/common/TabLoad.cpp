@@ -5,51 +5,39 @@
 
 namespace nervalo {
 
-struct TabLoad::State {
-    LoadView view;
-    bool running = false;
-};
+TabLoad::TabLoad(LoadView view) : view_(std::move(view)), owner_(std::make_unique<QObject>()) {}
 
-TabLoad::TabLoad(LoadView view) : state_(std::make_shared<State>()) {
-    state_->view = std::move(view);
-}
-
-TabLoad::~TabLoad() {
-    // A load still running finishes without touching the tab that is gone.
-    state_->view = LoadView{};
-}
+TabLoad::~TabLoad() = default;
 
 bool TabLoad::Running() const {
-    return state_->running;
+    return running_;
 }
 
 bool TabLoad::Start(std::function<bool()> loader, std::function<void(bool)> done, bool reportFailure) {
-    if (state_->running)
+    if (running_)
         return false;
-    state_->running = true;
-    const LoadView& v = state_->view;
-    if (v.busy)
-        v.busy->start();
-    if (v.control)
-        v.control->setEnabled(false);
-    if (v.detach)
-        v.detach();
-    if (v.beginUpdate)
-        v.beginUpdate();
+    running_ = true;
+    if (view_.busy)
+        view_.busy->start();
+    if (view_.control)
+        view_.control->setEnabled(false);
+    if (view_.detach)
+        view_.detach();
+    if (view_.beginUpdate)
+        view_.beginUpdate();
     auto hata = std::make_shared<bool>(false);
-    Async([hata, loader = std::move(loader)] {
+    Async(owner_.get(), [hata, loader = std::move(loader)] {
         *hata = loader();
-    })->Await([state = state_, hata, done = std::move(done), reportFailure] {
-        state->running = false;
-        const LoadView& v = state->view;
-        if (v.attach)
-            v.attach();
-        if (v.endUpdate)
-            v.endUpdate();
-        if (v.control)
-            v.control->setEnabled(true);
-        if (v.busy)
-            v.busy->stop();
+    })->Await([this, hata, done = std::move(done), reportFailure] {
+        running_ = false;
+        if (view_.attach)
+            view_.attach();
+        if (view_.endUpdate)
+            view_.endUpdate();
+        if (view_.control)
+            view_.control->setEnabled(true);
+        if (view_.busy)
+            view_.busy->stop();
         if (*hata && reportFailure)
             MesajGoster(kBaglantiKurulamiyor, DialogType::Error, {DialogButton::OK}, 0, DialogButton::OK);
         if (done)

@@ -9,7 +9,11 @@
 //                failed and the tab reports failures, then `done`.
 // One load per tab at a time: Start while a load runs is skipped (the running
 // load brings the fresh rows anyway), so two loads never fill one dataset.
+// The load belongs to this object (Async's owner): a TabLoad destroyed while
+// its loader runs drops the completion, so the tab that held it is never
+// touched again.
 #include "BusyIndicator.h"
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -40,8 +44,10 @@ public:
                bool reportFailure = true);
 
 private:
-    struct State;
-    std::shared_ptr<State> state_;
+    LoadView view_;
+    bool running_ = false;
+    // Owns the running load's completion; goes with this object.
+    std::unique_ptr<QObject> owner_;
 };
 
 } // namespace nervalo

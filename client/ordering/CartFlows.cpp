@@ -72,7 +72,7 @@ void Gonder(Sepet& cart, const std::function<qint32(TServerMethods1Client&)>& ca
 }
 } // namespace
 
-void SepeteEkleAkisi(Sepet& cart, SepetKaynagi kaynak, ClientDataSet& s, int stokno) {
+void SepeteEkleAkisi(Sepet& cart, SepetKaynagi kaynak, const ClientDataSet& s, int stokno) {
     Tstokayarinti w(kaynak == SepetKaynagi::Stok ? stokno : 0);
     ResimYukle(cart, stokno, *w.Image1);
     w.kdvoran = Sayi(s, "KDV");

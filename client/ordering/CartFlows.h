@@ -18,6 +18,6 @@ void SepetSatirDegistirAkisi(Sepet& cart, int sirano);
 
 // The add flow of `kaynak`: `kaynakVeri` stands on the item `stokno`. On OK
 // the line goes out with SepetEkle2 and the cart reloads on a result of 1.
-void SepeteEkleAkisi(Sepet& cart, SepetKaynagi kaynak, ClientDataSet& kaynakVeri, int stokno);
+void SepeteEkleAkisi(Sepet& cart, SepetKaynagi kaynak, const ClientDataSet& kaynakVeri, int stokno);
 
 } // namespace nervalo

@@ -13,8 +13,7 @@ std::unique_ptr<TSonucBilgisi> TazeKopya(const TSonucBilgisi& sbilgi) {
     return kopya;
 }
 
-Sepet::Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi, KaynakBul kaynak)
-    : bagc_(bagc), sbilgi_(sbilgi), kaynak_(std::move(kaynak)) {}
+Sepet::Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi) : bagc_(bagc), sbilgi_(sbilgi) {}
 
 void Sepet::SepetYenile() {
     Yenileyici()();
@@ -62,10 +61,9 @@ void Sepet::SepetSatirDegistir(int sirano) {
     SepetSatirDegistirAkisi(*this, sirano);
 }
 
-void Sepet::SepeteEkle(SepetKaynagi kaynak, int stokno) {
-    ClientDataSet* kaynakVeri = kaynak_ ? kaynak_(kaynak) : nullptr;
-    if (kaynakVeri && kaynakVeri->Active())
-        SepeteEkleAkisi(*this, kaynak, *kaynakVeri, stokno);
+void Sepet::SepeteEkle(SepetKaynagi kaynak, const ClientDataSet& item, int stokno) {
+    if (item.Active())
+        SepeteEkleAkisi(*this, kaynak, item, stokno);
 }
 
 } // namespace nervalo

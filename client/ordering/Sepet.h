@@ -18,11 +18,8 @@ std::unique_ptr<TSonucBilgisi> TazeKopya(const TSonucBilgisi& sbilgi);
 
 class Sepet final : public CartEntry {
 public:
-    // Where an add flow reads the item: the list's dataset standing on it.
-    using KaynakBul = std::function<ClientDataSet*(SepetKaynagi)>;
-
     // `bagc` and `sbilgi` are the main window's and must outlive the cart.
-    Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi, KaynakBul kaynak = {});
+    Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi);
 
     ClientDataSet& sepet() override { return *sepet_; }
     // SepetVer2 with the login record's CARINO over a clone of `bagc` opened
@@ -42,8 +39,8 @@ public:
     bool SecimKaydet(int sirano, int secim);
     // The change flow for the cart line `sirano` (`sepet` stands on it).
     void SepetSatirDegistir(int sirano) override;
-    // The add flow of `kaynak` (its dataset stands on the item).
-    void SepeteEkle(SepetKaynagi kaynak, int stokno) override;
+    // The add flow of `kaynak`; `item` stands on the item.
+    void SepeteEkle(SepetKaynagi kaynak, const ClientDataSet& item, int stokno) override;
 
     RemoteConnection& bagc() { return bagc_; }
     TSonucBilgisi& sbilgi() { return sbilgi_; }
@@ -51,7 +48,6 @@ public:
 private:
     RemoteConnection& bagc_;
     TSonucBilgisi& sbilgi_;
-    KaynakBul kaynak_;
     std::shared_ptr<ClientDataSet> sepet_ = std::make_shared<ClientDataSet>();
     std::shared_ptr<std::atomic<int>> yukleniyor_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -19,8 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace nervalo {
@@ -121,8 +119,8 @@ bool Sor(const QString& text) {
 }
 } // namespace
 
-SepetTab::SepetTab(Sepet& cart, SepetSekmesiBaglami baglam, QWidget* parent)
-    : QWidget(parent), cart_(cart), baglam_(std::move(baglam)), source_(&cart.sepet()) {
+SepetTab::SepetTab(Sepet& cart, TabSite& site, SepetSekmesiBaglami baglam, QWidget* parent)
+    : QWidget(parent), cart_(cart), site_(site), baglam_(std::move(baglam)), source_(&cart.sepet()) {
     setObjectName(QStringLiteral("SepetSekmesi"));
     InitCatalogueResources();
     BuildGrid();
@@ -133,8 +131,11 @@ SepetTab::SepetTab(Sepet& cart, SepetSekmesiBaglami baglam, QWidget* parent)
     layout->addWidget(BuildBottom());
 
     LoadView view;
-    view.busy = baglam_.gifsepet;
-    view.control = grid_;
+    view.busy = site_.Busy();
+    // The whole tab: the grid and its popup, "Seç", the selection and delete
+    // buttons, "Gönder" and "Excel Kaydet" all read or write `sepet`, which
+    // the reload replaces on a worker.
+    view.control = this;
     view.detach = [this] { grid_->SetDataSource(nullptr); };
     view.attach = [this] { grid_->SetDataSource(&source_); };
     view.beginUpdate = [this] { grid_->BeginUpdate(); };
@@ -285,43 +286,27 @@ void SepetTab::ssepetShow() {
             if (!self)
                 return;
             // A cart never loaded counts as an empty one.
-            self->Baslik(QString::number(self->cart_.sepet().RecordCount()) + QStringLiteral("=Sepet"));
+            self->site_.SetCaption(QString::number(self->cart_.sepet().RecordCount()) +
+                                   QStringLiteral("=Sepet"));
             self->SepetToplamHesapla();
         },
         false);
 }
 
 void SepetTab::CariBakiyeUyariBak() {
-    std::shared_ptr<RemoteConnection> clone = cart_.bagc().Clone();
-    const qint32 carino = cart_.sbilgi().CARINO();
-    QPointer<QLabel> label(lbluyarbakiye_);
-    QThread* thread = QThread::create([clone, carino, label] {
+    auto uyari = std::make_shared<QString>();
+    Async(this, [clone = std::shared_ptr<RemoteConnection>(cart_.bagc().Clone()),
+                 carino = cart_.sbilgi().CARINO(), uyari] {
         if (!BaglantiAc(*clone, 0))
             return;
-        QString uyari;
         try {
             TServerMethods1Client proxy(*clone);
-            uyari = proxy.CariVadeGunGecmismiBul(carino);
+            *uyari = proxy.CariVadeGunGecmismiBul(carino);
         } catch (const std::exception&) {
-            uyari.clear();
+            uyari->clear();
         }
         clone->Close();
-        Synchronize([label, uyari] {
-            if (label)
-                label->setText(uyari);
-        });
-    });
-    thread->setObjectName(QStringLiteral("CariBakiyeUyariBak"));
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-}
-
-void SepetTab::Baslik(const QString& caption) {
-    if (!baglam_.sayfalar)
-        return;
-    const int i = baglam_.sayfalar->indexOf(baglam_.sayfalar->findChild<QWidget*>(QStringLiteral("ssepet")));
-    if (i >= 0)
-        baglam_.sayfalar->setTabText(i, caption);
+    })->Await([this, uyari] { lbluyarbakiye_->setText(*uyari); });
 }
 
 void SepetTab::SepetToplamHesapla() {
@@ -334,7 +319,7 @@ void SepetTab::SepetToplamHesapla() {
 }
 
 void SepetTab::Deitir1Click() {
-    if (!grid_->HasFocusedRow() || !grid_->LocateFocused(QStringLiteral("SIRANO")))
+    if (cart_.Yukleniyor() || !grid_->HasFocusedRow() || !grid_->LocateFocused(QStringLiteral("SIRANO")))
         return;
     ClientDataSet& sepet = cart_.sepet();
     const int sirano = sepet.FieldByName(QStringLiteral("SIRANO")).AsInteger();
@@ -353,6 +338,8 @@ void SepetTab::Deitir1Click() {
 }
 
 void SepetTab::HepsiniIsaretle(int secim) {
+    if (cart_.Yukleniyor())
+        return;
     ClientDataSet& sepet = cart_.sepet();
     if (sepet.Active() && sepet.FindField(QStringLiteral("SEC")) >= 0) {
         for (sepet.First(); !sepet.Eof(); sepet.Next()) {
@@ -363,9 +350,9 @@ void SepetTab::HepsiniIsaretle(int secim) {
         }
     }
     SepetToplamHesapla();
-    if (baglam_.araedit && baglam_.araedit->isEnabled()) {
-        baglam_.araedit->selectAll();
-        baglam_.araedit->setFocus();
+    if (QLineEdit* box = site_.Search().box; box && box->isEnabled()) {
+        box->selectAll();
+        box->setFocus();
     }
 }
 
@@ -384,7 +371,7 @@ QString SepetTab::SatirAciklamasi() const {
 }
 
 void SepetTab::SatrSil1Click() {
-    if (!grid_->HasFocusedRow() || !grid_->LocateFocused(QStringLiteral("SIRANO")))
+    if (cart_.Yukleniyor() || !grid_->HasFocusedRow() || !grid_->LocateFocused(QStringLiteral("SIRANO")))
         return;
     const int sirano = cart_.sepet().FieldByName(QStringLiteral("SIRANO")).AsInteger();
     const QString aciklama = SatirAciklamasi();
@@ -403,7 +390,7 @@ void SepetTab::SatrSil1Click() {
 }
 
 void SepetTab::HepsiniSil1Click() {
-    if (!VeriVarmi(cart_.sepet()))
+    if (cart_.Yukleniyor() || !VeriVarmi(cart_.sepet()))
         return;
     // Only "Evet" clears: closing the box by reflex must not lose a whole cart.
     if (!Sor(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz ")))
@@ -421,6 +408,8 @@ void SepetTab::HepsiniSil1Click() {
 }
 
 void SepetTab::Button1Click() {
+    if (cart_.Yukleniyor())
+        return;
     if (!SeciliVarmi(cart_.sepet())) {
         MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), DialogType::Warning, {DialogButton::OK}, 0,
                     DialogButton::OK);

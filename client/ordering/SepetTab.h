@@ -6,11 +6,9 @@
 // (totals), so other changes leave them at their earlier values.
 #include "common/BusyIndicator.h"
 #include "common/TabLoad.h"
+#include "common/TabSite.h"
 #include "kit/DataGrid.h"
 #include "kit/DataSource.h"
-#include <QLineEdit>
-#include <QPointer>
-#include <QTabWidget>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,11 +21,8 @@ namespace nervalo {
 
 class Sepet;
 
-// What the tab needs of the main window; each member may be null.
+// What the tab needs beyond its site; each member may be empty.
 struct SepetSekmesiBaglami {
-    QPointer<BusyIndicator> gifsepet;
-    QPointer<QTabWidget> sayfalar;       // holds the tab sheet "ssepet"
-    QPointer<QLineEdit> araedit;         // the stock search box
     std::function<int()> ekranGenisligi; // screen width; the real screen when empty
     // "Gönder" once something is selected: the confirmation and the send.
     // Given the warning text and the grand-total text.
@@ -37,12 +32,14 @@ struct SepetSekmesiBaglami {
 class SepetTab final : public QWidget {
     Q_OBJECT
 public:
-    // `cart` must outlive the tab.
-    SepetTab(Sepet& cart, SepetSekmesiBaglami baglam, QWidget* parent = nullptr);
+    // `cart` and `site` must outlive the tab. While the cart reloads every
+    // control that reads or writes it is disabled (the whole tab).
+    SepetTab(Sepet& cart, TabSite& site, SepetSekmesiBaglami baglam, QWidget* parent = nullptr);
     ~SepetTab() override;
 
-    // ssepetShow: nothing while the tab is not visible; else empties the warning, starts the overdue-warning
-    // thread and the cart load; the completion sets the caption "N=Sepet" and the totals.
+    // ssepetShow: nothing while the tab is not visible; else empties the
+    // warning, starts the overdue-warning task and the cart load; the
+    // completion sets the caption "N=Sepet" and the totals.
     void ssepetShow();
     bool Loading() const { return load_->Running(); }
 
@@ -66,10 +63,10 @@ private:
     void CxGrid2Resize();
     void CariBakiyeUyariBak();
     void HepsiniIsaretle(int secim);
-    void Baslik(const QString& caption);
     QString SatirAciklamasi() const;
 
     Sepet& cart_;
+    TabSite& site_;
     SepetSekmesiBaglami baglam_;
     DataSource source_;
     DataGrid* grid_ = nullptr;

@@ -196,7 +196,7 @@ void Tgirisform::Button1Click() {
     busy_->start();
     auto disip = std::make_shared<QString>();
     QPointer<Tgirisform> self(this);
-    Async([disip] { *disip = DisIpAl(); })->Await([self, disip] {
+    Async(this, [disip] { *disip = DisIpAl(); })->Await([self, disip] {
         if (!self)
             return;
         self->button1_->setText(QStringLiteral("Giriş!"));
@@ -211,33 +211,37 @@ void Tgirisform::Devamet(const QString& disip) {
     // The server checks the typed name and password itself; the connection
     // and its clones keep them to sign in again when the session ends.
     bagim.SetCredentials(idsi, adi_->text(), sifre_->text());
+    // The worker gets its own clone and fills its own record; the window's
+    // record is written here on the main thread once the answer is in.
+    auto answer = std::make_shared<TSonucBilgisi>();
     auto ok = std::make_shared<bool>(false);
-    QPointer<Tgirisform> self(this);
-    Async([this, ok] { *ok = GirisBilgisiAl(); })->Await([self, ok] {
-        if (self)
-            self->GirisSonucu(*ok);
+    Async(this, [clone = std::shared_ptr<RemoteConnection>(bagim.Clone()), id = idsi, answer, ok] {
+        *ok = GirisBilgisiAl(*clone, id, *answer);
+    })->Await([this, answer, ok] {
+        if (*ok)
+            Bilgim.Kopyala(*answer);
+        GirisSonucu(*ok);
     });
 }
 
-bool Tgirisform::GirisBilgisiAl() {
-    std::unique_ptr<RemoteConnection> clone = bagim.Clone();
-    if (!BaglantiAc(*clone, 0))
+bool Tgirisform::GirisBilgisiAl(RemoteConnection& clone, const QString& id, TSonucBilgisi& answer) {
+    if (!BaglantiAc(clone, 0))
         return false;
     try {
-        TServerMethods1Client proxy(*clone);
-        const TSonucBilgisi* answer = proxy.BuyukGetir(idsi);
-        if (!answer)
+        TServerMethods1Client proxy(clone);
+        const TSonucBilgisi* found = proxy.BuyukGetir(id);
+        if (!found)
             return false;
-        Bilgim.Kopyala(*answer);
+        answer.Kopyala(*found);
     } catch (const std::exception&) {
         return false;
     }
-    clone->Close();
-    Bilgim.SetBilgiSayarAdi(BilgisayarAdiAl());
-    Bilgim.SetBilgisayarKullanici(KullaniciAdiAl());
-    Bilgim.SetIcip(IcIpAl());
-    Bilgim.SetBILGISAYARID(BilgisayarIdAl());
-    Bilgim.SetDisip(DisIpAl());
+    clone.Close();
+    answer.SetBilgiSayarAdi(BilgisayarAdiAl());
+    answer.SetBilgisayarKullanici(KullaniciAdiAl());
+    answer.SetIcip(IcIpAl());
+    answer.SetBILGISAYARID(BilgisayarIdAl());
+    answer.SetDisip(DisIpAl());
     return true;
 }
 

@@ -40,7 +40,10 @@ private:
     static QString DisIpAl();
     void Button1Click();
     void Devamet(const QString& disip);
-    bool GirisBilgisiAl();
+    // The sign-in query, on a worker: BuyukGetir over `clone` for workstation
+    // `id` into `answer`, completed with this machine's identity; false when
+    // the connection or the call failed or no account is bound.
+    static bool GirisBilgisiAl(RemoteConnection& clone, const QString& id, TSonucBilgisi& answer);
     void GirisSonucu(bool ok);
     void GuncellemeAc();
     void IstekFormuAc();

@@ -86,7 +86,9 @@ void Tmailform::Gonder() {
     const QString baslik = baslik_->text();
     const QStringList lines = Lines(konu_->toPlainText());
     QPointer<Tmailform> self(this);
-    Async([this, failed, baslik, lines] { *failed = MailGonder(baslik, lines); })->Await([self, failed] {
+    Async(this, [clone = std::shared_ptr<RemoteConnection>(con->Clone()), id = idsi, failed, baslik, lines] {
+        *failed = MailGonder(*clone, id, baslik, lines);
+    })->Await([self, failed] {
         if (*failed)
             MesajGoster(QStringLiteral("Mail Göndermede Hata\nLütfen Tekrar Deneyin !"), DialogType::Error,
                         {DialogButton::OK}, 0, DialogButton::OK);
@@ -98,24 +100,25 @@ void Tmailform::Gonder() {
     });
 }
 
-bool Tmailform::MailGonder(const QString& baslik, const QStringList& lines) {
-    if (!BaglantiAc(*con, 1))
+bool Tmailform::MailGonder(RemoteConnection& con, const QString& idsi, const QString& baslik,
+                           const QStringList& lines) {
+    if (!BaglantiAc(con, 1))
         return true;
     try {
-        TServerMethods1Client first(*con);
+        TServerMethods1Client first(con);
         const TMobilCariBilgisi* kart = first.MobilCariBilgisiGetir(0, idsi);
         if (!kart)
             throw RemoteError(kProtocolError, QStringLiteral("no customer card"));
-        TServerMethods1Client second(*con);
+        TServerMethods1Client second(con);
         second.MailGonserCariNormal(
             idsi, baslik, kart->CARIADI(), kart->ADRES1(), kart->ADRES2(), kart->ILCE(), kart->SEHIR(),
             kart->TEL1(), kart->FAX1(), kart->VERGIDAIRESI(), kart->VERGINO(), kart->YETKILI(),
             kart->KULLANICIADI(), kart->SIFRE(), kart->MAIL(), QString(), CommaText(lines));
     } catch (const std::exception&) {
-        con->Close();
+        con.Close();
         return true;
     }
-    con->Close();
+    con.Close();
     return false;
 }
 

@@ -28,7 +28,9 @@ public:
 private:
     bool MailKontrol();
     void Gonder();
-    bool MailGonder(const QString& baslik, const QStringList& lines); // true when the send failed
+    // The send, on a worker over its own clone; true when it failed.
+    static bool MailGonder(RemoteConnection& con, const QString& idsi, const QString& baslik,
+                           const QStringList& lines);
 
     std::shared_ptr<RemoteConnection> con;
     QString idsi;

@@ -3,11 +3,11 @@
 #include "app/TForm1.h"
 #include "client/common/SeamFixtures.h"
 #include "client/remote/RecordingMessages.h"
+#include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <stdexcept>
 
 using namespace nervalo;
@@ -86,9 +88,6 @@ private Q_SLOTS:
         QCOMPARE(Items(menu("Genelmenu")),
                  (QStringList{"M1", "-", "N4", "-", "httpwwwmelcoracom1", "-", "G1", "-", "[R1]"}));
         QCOMPARE(Items(menu("popstok")), (QStringList{"S2", "-", "B1", "-", "S3", "-", "StokHareketleri1"}));
-        QCOMPARE(Items(menu("PopupMenu1")), (QStringList{"Deitir1", "-", "SatrSil1", "-", "HepsiniSil1"}));
-        QCOMPARE(Items(menu("poponceki")), (QStringList{"S1", "-", "SipariBakiyeleriniz1", "-", "T1"}));
-        QCOMPARE(Items(menu("popekstre")), QStringList{"H1"});
         QCOMPARE(menu("popstok")->actions().first()->text(), QStringLiteral("Sepete Ekle"));
 
         const QList<BusyIndicator*> busy = w.findChildren<BusyIndicator*>();
@@ -100,7 +99,6 @@ private Q_SLOTS:
         QCOMPARE(busyNames, (QStringList{"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru",
                                          "gifoncekiler", "gifsepet", "gifekstre"}));
         QVERIFY(w.findChild<QPushButton*>(QStringLiteral("musteritus"))->isHidden());
-        QCOMPARE(w.SaveDialog1()->nameFilters(), QStringList{"Excel (*.xls*)"});
         QStringList legend;
         for (QLabel* l : w.findChild<QWidget*>(QStringLiteral("Panel3"))->findChildren<QLabel*>())
             if (!l->text().isEmpty())
@@ -181,6 +179,52 @@ private Q_SLOTS:
         QCOMPARE(w.pageControl()->indexOf(campaign) >= 0, kampanyali);
     }
 
+    // The real window fits together: every row of the tab table is sound and
+    // every grid the user-type table names was registered by a tab.
+    void compositionIsSound() {
+        TForm1 w;
+        QCOMPARE(w.CompositionProblems(), QStringList{});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.PlaceTab(QStringLiteral("ssepett"), {}));
+    }
+
+    // A misspelt or missing entry of the tab table is reported, not ignored.
+    void tabTableMistakes_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("repeated sheet") << 1 << "sheet"
+                                        << "tab 'sstoklistesi': sheet name empty or repeated";
+        QTest::newRow("missing image") << 1 << "image"
+                                       << "tab 'ssepet': no image tab99";
+        QTest::newRow("repeated busy indicator")
+            << 1 << "busy"
+            << "tab 'ssepet': busy indicator 'gifstokara' repeated or without its own place";
+        QTest::newRow("user-type rule on no row") << 5 << "shownBy"
+                                                  << "the campaign tab's user-type rule is on 0 rows";
+        QTest::newRow("user-type rule on a column element")
+            << 5 << "columnElement"
+            << "tab 'skampanyali': its user-type element is not a tab element";
+    }
+    void tabTableMistakes() {
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, problem);
+        std::vector<TabRow> rows = TabTable();
+        QCOMPARE(CheckTabTable(rows), QStringList{});
+        TabRow& r = rows[size_t(row)];
+        if (field == QLatin1String("sheet"))
+            r.sheet = rows[0].sheet;
+        else if (field == QLatin1String("image"))
+            r.image = 99;
+        else if (field == QLatin1String("busy"))
+            r.busy = rows[0].busy;
+        else if (field == QLatin1String("shownBy"))
+            r.shownBy.reset();
+        else
+            r.shownBy = UserElement::KColumns;
+        QVERIFY2(CheckTabTable(rows).contains(problem), qPrintable(CheckTabTable(rows).join('\n')));
+    }
+
     void exitQuestion_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("exits");
@@ -240,34 +284,40 @@ private Q_SLOTS:
     void signInRefusedEndsTheProcess() {
         ExitRecorder exit;
         TForm1 w;
-        bool loaderRan = false;
+        std::atomic<bool> loaderRan = false;
         StartupLoaders l = DefaultStartupLoaders();
-        l.KayanYaziAl = [&](TForm1&) { loaderRan = true; };
+        l.KayanYaziAl = [&](RemoteConnection&, const TSonucBilgisi&) -> StartupApply {
+            loaderRan = true;
+            return {};
+        };
         w.SetStartupLoaders(l);
         SignedIn s(w, QDialog::Rejected);
         QVERIFY(!s.created);
         QCOMPARE(s.dialogs.names, QStringList{"girisform"});
         QCOMPARE(exit.count.load(), 1);
-        QTest::qWait(50);
+        QVERIFY(BackgroundPool().waitForDone(10000)); // nothing was started
         QVERIFY(!loaderRan);
     }
 
     // Start-up: the identity in the login record, the server address, the
-    // captions; then the loaders strictly in order on a worker thread, the
-    // header labels, and the completion part on the main thread.
+    // captions and the header labels; then the steps strictly in order on a
+    // worker thread with their own copies, their changes in the same order on
+    // the main thread, and the completion step last.
     void startup_data() {
-        QTest::addColumn<QString>("failing"); // a loader that throws, or empty
+        QTest::addColumn<QString>("failing"); // a step that throws, or empty
         QTest::addColumn<QStringList>("ran");
-        const QStringList all{"KayanYaziAl",        "BannerREsimAl", "BannerREsimAlUst",  "BannerREsimAlAlt",
-                              "AcilisReklamAdetAl", "BalonYaz",      "AcilisReklamGoster"};
-        QTest::newRow("all run") << "" << all;
+        QTest::addColumn<QStringList>("applied");
+        const QStringList all{"KayanYaziAl",      "BannerREsimAl",      "BannerREsimAlUst",
+                              "BannerREsimAlAlt", "AcilisReklamAdetAl", "BalonYaz"};
+        QTest::newRow("all run") << "" << all << all;
         QTest::newRow("ticker fails: the rest is skipped, completion runs")
-            << "KayanYaziAl" << QStringList{"KayanYaziAl", "AcilisReklamGoster"};
-        QTest::newRow("balloons fail last") << "BalonYaz" << all;
+            << "KayanYaziAl" << QStringList{"KayanYaziAl"} << QStringList{};
+        QTest::newRow("balloons fail last") << "BalonYaz" << all << all.mid(0, 5);
     }
     void startup() {
         QFETCH(QString, failing);
         QFETCH(QStringList, ran);
+        QFETCH(QStringList, applied);
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("wd-123"));
         SetDeployment(Deployment{QStringLiteral("10.1.2.3"), 9999});
@@ -275,30 +325,37 @@ private Q_SLOTS:
         TForm1 w;
         QMutex mutex;
         QStringList calls;
-        bool labelsBeforeLoaders = false;
-        bool completionOnMain = false;
-        const auto loader = [&](const char* name) {
-            return [&, name](TForm1& form) {
+        QStringList changes;
+        bool stepsOffMain = true;
+        bool ownCopies = true;
+        bool changesOnMain = true;
+        bool completionLast = false;
+        const auto step = [&](const char* name) {
+            return [&, name](RemoteConnection& clone, const TSonucBilgisi& login) -> StartupApply {
                 QMutexLocker lock(&mutex);
-                if (calls.isEmpty())
-                    labelsBeforeLoaders =
-                        !form.findChild<QLabel*>(QStringLiteral("kullanicilbl"))->text().isEmpty();
+                stepsOffMain = stepsOffMain && QThread::currentThread() != qApp->thread();
+                ownCopies = ownCopies && &clone != &w.bagc() && &login != &w.sbilgi() &&
+                            clone.Param(QStringLiteral("HostName")) == QLatin1String("10.1.2.3") &&
+                            login.ADI() == QLatin1String("BAYI");
                 calls << QLatin1String(name);
                 if (failing == QLatin1String(name))
                     throw std::runtime_error("yükleyici hatası");
+                return [&, name](TForm1&) {
+                    changesOnMain = changesOnMain && QThread::currentThread() == qApp->thread();
+                    changes << QLatin1String(name);
+                };
             };
         };
         StartupLoaders l;
-        l.KayanYaziAl = loader("KayanYaziAl");
-        l.BannerREsimAl = loader("BannerREsimAl");
-        l.BannerREsimAlUst = loader("BannerREsimAlUst");
-        l.BannerREsimAlAlt = loader("BannerREsimAlAlt");
-        l.AcilisReklamAdetAl = loader("AcilisReklamAdetAl");
-        l.BalonYaz = loader("BalonYaz");
+        l.KayanYaziAl = step("KayanYaziAl");
+        l.BannerREsimAl = step("BannerREsimAl");
+        l.BannerREsimAlUst = step("BannerREsimAlUst");
+        l.BannerREsimAlAlt = step("BannerREsimAlAlt");
+        l.AcilisReklamAdetAl = step("AcilisReklamAdetAl");
+        l.BalonYaz = step("BalonYaz");
         l.AcilisReklamGoster = [&](TForm1&) {
-            completionOnMain = QThread::currentThread() == qApp->thread();
-            calls << QStringLiteral("AcilisReklamGoster");
-            QVERIFY(errors.errors.isEmpty()); // the error comes after the completion part
+            completionLast = changes == applied && errors.errors.isEmpty(); // the error comes after it
+            changes << QStringLiteral("AcilisReklamGoster");
         };
         w.SetStartupLoaders(l);
         SignedIn s(w, QDialog::Accepted, [](TSonucBilgisi& b) {
@@ -316,14 +373,18 @@ private Q_SLOTS:
         QCOMPARE(w.bagc().Param(QStringLiteral("Port")), QStringLiteral("9999"));
         QCOMPARE(w.sbilgi().BilgiSayarAdi(), QStringLiteral("tezgah"));
         QCOMPARE(w.sbilgi().BilgisayarKullanici(), QStringLiteral("ayse"));
-        QTRY_COMPARE(calls.size(), ran.size());
-        QCOMPARE(calls, ran);
-        QVERIFY(labelsBeforeLoaders);
-        QVERIFY(completionOnMain);
+        // The header is set before any step runs.
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("kullanicilbl"))->text(), QStringLiteral("BAYI"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("cariadilbl"))->text(), QStringLiteral("ÖZ ANADOLU"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("saticilbl"))->text(),
                  QStringLiteral("AHMET YILMAZ Telefonu: 0532 email: a@b.c"));
+        QTRY_COMPARE(changes.size(), applied.size() + 1);
+        QCOMPARE(changes, applied + QStringList{"AcilisReklamGoster"});
+        QCOMPARE(calls, ran);
+        QVERIFY(stepsOffMain);
+        QVERIFY(ownCopies);
+        QVERIFY(changesOnMain);
+        QVERIFY(completionLast);
         QVERIFY(!w.findChild<QAction*>(QStringLiteral("R1"))->isVisible()); // type 3 applied
         QTRY_COMPARE(errors.errors, failing.isEmpty() ? QStringList{} : QStringList{"yükleyici hatası"});
         SetDeployment(Deployment{});

@@ -42,7 +42,7 @@ public:
     void SepetSatirDegistir(int sirano) override {
         calls << QStringLiteral("SepetSatirDegistir %1").arg(sirano);
     }
-    void SepeteEkle(SepetKaynagi kaynak, int stokno) override {
+    void SepeteEkle(SepetKaynagi kaynak, const ClientDataSet&, int stokno) override {
         const char* flow = kaynak == SepetKaynagi::Stok   ? "StokSepeteEkle"
                            : kaynak == SepetKaynagi::Yeni ? "YeniSepeteEkle"
                                                           : "KampanyaSepeteEkle";

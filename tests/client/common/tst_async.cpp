@@ -6,6 +6,7 @@
 #include "common/TabLoad.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -24,7 +25,8 @@ private Q_SLOTS:
         bool awaitReturned = false;
         bool workDoneBeforeCompletion = false;
         bool workDone = false;
-        Async([&] {
+        QObject owner;
+        Async(&owner, [&] {
             workThread = QThread::currentThread();
             workDone = true;
         })->Await([&] {
@@ -50,7 +52,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ErrorRecorder errors;
         QStringList order;
-        Async([remote] {
+        QObject owner;
+        Async(&owner, [remote] {
             if (remote)
                 throw RemoteErrorLike();
             throw std::runtime_error("boom");
@@ -60,15 +63,36 @@ private Q_SLOTS:
         QCOMPARE(errors.errors.first(), text);
     }
 
-    void synchronizeRunsOnMainAndWaits() {
-        QThread* ran = nullptr;
-        bool after = false;
-        Async([&] {
-            Synchronize([&] { ran = QThread::currentThread(); });
-            after = ran != nullptr;
-        })->Await({});
-        QTRY_VERIFY(after);
-        QCOMPARE(ran, QThread::currentThread());
+    // The owner is destroyed while the work part runs: its completion part
+    // (which here uses the owner the way a window's completion would) and
+    // the work part's error are dropped.
+    void completionDroppedWithItsOwner_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("work ends") << false;
+        QTest::newRow("work throws") << true;
+    }
+    void completionDroppedWithItsOwner() {
+        QFETCH(bool, fails);
+        ErrorRecorder errors;
+        QSemaphore release;
+        auto* owner = new QLineEdit;
+        bool completionRan = false;
+        Async(owner, [&release, fails] {
+            release.acquire();
+            if (fails)
+                throw std::runtime_error("geç kalan hata");
+        })->Await([owner, &completionRan] {
+            completionRan = true;
+            owner->setText(QStringLiteral("bitti")); // a freed window if the guard were missing
+        });
+        delete owner;
+        release.release();
+        // Everything the task posts is posted once its pool is idle.
+        QVERIFY(BackgroundPool().waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!completionRan);
+        QCOMPARE(errors.errors, QStringList{});
     }
 
     // The protocol: busy on and control disabled while the loader runs; both
@@ -147,7 +171,8 @@ private Q_SLOTS:
             delete grid;
         }
         release.release();
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(BackgroundPool().waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QVERIFY(!doneRan); // the view of a tab that is gone is left alone
     }

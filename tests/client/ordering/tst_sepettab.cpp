@@ -3,11 +3,15 @@
 #include "client/common/SeamFixtures.h"
 #include "client/remote/RecordingMessages.h"
 #include "client/remote/RecordingTransport.h"
+#include "common/ErrorBox.h"
+#include "kit/SaveDialog.h"
 #include "ordering/Sepet.h"
 #include "ordering/SepetTab.h"
 #include "ordering/Tstokayarinti.h"
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -71,12 +75,12 @@ struct Fixture {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("ssepet"));
         pages.addTab(sheet, QStringLiteral("Sepet"));
+        site = std::make_unique<PageSite>(&pages, sheet);
         SepetSekmesiBaglami baglam;
-        baglam.sayfalar = &pages;
         baglam.siparisGonder = [this](const QString& uyari, const QString& toplam) {
             sent << uyari << toplam;
         };
-        tab = new SepetTab(cart, baglam, sheet);
+        tab = new SepetTab(cart, *site, baglam, sheet);
         tab->resize(1200, 600);
     }
     // The requests of `method`, their params.
@@ -103,6 +107,7 @@ struct Fixture {
     TSonucBilgisi sbilgi;
     Sepet cart{bagc, sbilgi};
     QTabWidget pages;
+    std::unique_ptr<PageSite> site;
     SepetTab* tab = nullptr;
     QStringList sent;
     RecordingMessages messages;
@@ -131,11 +136,11 @@ private slots:
         {
             const std::function<void()> yenile = f.cart.Yenileyici();
             QVERIFY(f.cart.Yukleniyor());
-            SepeteKoy(f.cart, SepetKaynagi::Stok, 5);
+            SepeteKoy(f.cart, SepetKaynagi::Stok, ClientDataSet(), 5);
             QVERIFY(f.log->requests.empty());
         }
         QVERIFY(!f.cart.Yukleniyor());
-        SepeteKoy(f.cart, SepetKaynagi::Stok, 5);
+        SepeteKoy(f.cart, SepetKaynagi::Stok, ClientDataSet(), 5);
         QCOMPARE(f.Calls(QStringLiteral("SepetVer2")).size(), 1);
     }
 
@@ -259,6 +264,100 @@ private slots:
         QVERIFY(f.log->requests.empty());
     }
 
+    // A server error of a cart action, or an export that cannot be written,
+    // is shown by the default error box and the program goes on. The action
+    // runs as the event loop runs a click: through the application.
+    void failuresReachTheDefaultErrorBox_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Satır Sil") << "SatrSil1"
+                                   << "EServerError: silinemedi";
+        QTest::newRow("Hepsini Sil") << "HepsiniSil1"
+                                     << "EServerError: silinemedi";
+        QTest::newRow("line change") << "Deitir1"
+                                     << "EServerError: silinemedi";
+        QTest::newRow("Excel Kaydet") << "Button2"
+                                      << "";
+    }
+    void failuresReachTheDefaultErrorBox() {
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        Fixture f({{5, 0, 10}});
+        f.Load();
+        f.log->answer = [](const QString& method) {
+            if (method == QLatin1String("SepetVer2") || method == QLatin1String("ResimVer5"))
+                return CannedReply(method);
+            HttpReply r;
+            r.status = 500;
+            r.contentType = "application/json";
+            r.body = R"({"error":{"class":"EServerError","message":"silinemedi"}})";
+            return r;
+        };
+        f.Focus(0, QStringLiteral("BARKOD"));
+        f.messages.answer = DialogButton::Yes;
+        DialogScript dialogs;
+        dialogs.runner = [](QDialog&) { return int(QDialog::Accepted); };
+        struct Unwritable final : SaveDialogs {
+            QString GetSaveFileName(QWidget*, const QString&) override {
+                return QStringLiteral("/proc/yok/sepet.xlsx");
+            }
+        } unwritable;
+        SetFileDialogs(&unwritable);
+        ErrorRecorder errors;
+        QMetaObject::invokeMethod(
+            f.tab,
+            [&f, action] {
+                if (action == QLatin1String("SatrSil1"))
+                    f.tab->SatrSil1Click();
+                else if (action == QLatin1String("HepsiniSil1"))
+                    f.tab->HepsiniSil1Click();
+                else if (action == QLatin1String("Deitir1"))
+                    f.tab->Deitir1Click();
+                else
+                    QTest::mouseClick(f.tab->findChild<QPushButton*>(action), Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
+        QTRY_COMPARE(errors.errors.size(), 1);
+        SetFileDialogs(nullptr);
+        if (!shown.isEmpty())
+            QCOMPARE(errors.errors.first(), shown);
+        QVERIFY(f.tab->isEnabled()); // and the tab is still usable
+    }
+
+    // While the cart reloads on a worker, nothing that reads or writes the
+    // cart can be used: the selection shown and the one ordered stay one.
+    void reloadLocksTheCart() {
+        Fixture f({{1, 0, 100}, {2, 0, 100}, {3, 0, 100}});
+        auto gate = std::make_shared<QSemaphore>();
+        // A failed check must not leave the reload waiting for ever.
+        const std::unique_ptr<QSemaphore, void (*)(QSemaphore*)> opens(gate.get(),
+                                                                       [](QSemaphore* g) { g->release(); });
+        const auto plain = f.log->answer;
+        f.log->answer = [plain, gate](const QString& method) {
+            if (method == QLatin1String("SepetVer2"))
+                gate->acquire();
+            return plain(method);
+        };
+        f.pages.show();
+        f.tab->ssepetShow();
+        QVERIFY(f.cart.Yukleniyor());
+        for (const char* name : {"Button4", "Button5", "Button1", "Button2"})
+            QVERIFY2(!f.tab->findChild<QPushButton*>(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(!f.tab->grid()->isEnabled());
+        QTest::mouseClick(f.tab->findChild<QPushButton*>(QStringLiteral("Button4")), Qt::LeftButton);
+        f.tab->Button4Click(); // even called directly, the cart is left alone
+        f.tab->SatrSil1Click();
+        f.tab->Deitir1Click();
+        QVERIFY(f.Calls(QStringLiteral("SepetSecimGuncelle")).isEmpty());
+        QVERIFY(f.messages.boxes.isEmpty());
+        gate->release(); // one more at the end does no harm
+        QTRY_COMPARE(f.pages.tabText(0), QStringLiteral("3=Sepet"));
+        QTRY_VERIFY(f.tab->isEnabled());
+        QTest::mouseClick(f.tab->findChild<QPushButton*>(QStringLiteral("Button4")), Qt::LeftButton);
+        QCOMPARE(f.Calls(QStringLiteral("SepetSecimGuncelle")).size(), 3);
+        QCOMPARE(f.Label("aratoplaml"), QStringLiteral("300,00"));
+    }
+
     void sendNeedsASelectedLine() {
         Fixture f({{1, 0, 10}, {2, 2, 10}});
         f.Load();
@@ -268,5 +367,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSepetTab)
+// The tests run under the program's own application object, so an error
+// leaving a handler meets the same policy as in the program.
+int main(int argc, char** argv) {
+    GuardedApplication app(argc, argv);
+    TestSepetTab test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sepettab.moc"
