@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "app/ZirconStyle.h"
 #include "common/Identity.h"
+#include "common/Locale.h"
 #include <QApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nervalo"));
     Q_INIT_RESOURCE(nervalo);
+    ApplyLocale(app);
     SetDeployment(options.deployment);
 
     ApplyZircon(app);
