@@ -458,6 +458,52 @@ private slots:
         QCOMPARE(f.grid.FocusedValue(QStringLiteral("STOK_STOKNO")).toInt(), 10);
     }
 
+    // A click on a caption sorts ascending with the arrow shown, a second
+    // click descending, like a person does it, filter buttons and all; a
+    // grid with sorting switched off stays in the dataset's order.
+    void headerClickSorts_data() {
+        QTest::addColumn<bool>("sortable");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::newRow("text") << true << 1
+                              << QStringList{"", "balata", "Çamurluk", "ışık", "İç Ayna", "YAĞ FİLTRESİ"};
+        QTest::newRow("amount") << true << 2 << QStringList{"", "-4,00", "7,00", "12,50", "12,50", "100,25"};
+        QTest::newRow("sorting off") << false << 1 << QStringList{"YAĞ FİLTRESİ", "balata",   "İç Ayna",
+                                                                  "ışık",         "Çamurluk", ""};
+    }
+
+    void headerClickSorts() {
+        QFETCH(bool, sortable);
+        QFETCH(int, column);
+        QFETCH(QStringList, ascending);
+        Fixture f;
+        f.grid.SetFilterButtons(true);
+        f.grid.SetSorting(sortable);
+        f.grid.resize(600, 300);
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QHeaderView* header = f.grid.View()->horizontalHeader();
+        const auto column_texts = [&] {
+            QStringList texts;
+            for (int g = 0; g < f.grid.RowCount(); ++g)
+                texts << f.Text(g, column);
+            return texts;
+        };
+        const QPoint caption(header->sectionViewportPosition(column) + 8, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+        QCOMPARE(column_texts(), ascending);
+        QCOMPARE(header->isSortIndicatorShown(), sortable);
+        if (!sortable)
+            return;
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(column_texts(), descending);
+    }
+
     void filterMenu() {
         Fixture f;
         f.grid.SetFilterButtons(true);
