@@ -129,7 +129,7 @@ void Tayrinti_siparis::BuildGrid() {
     cxGrid2->SetIncrementalSearch(true);
     cxGrid2->SetDataSource(&DataSource1);
     // No screen test and no best fit here: the weights alone share the width.
-    connect(cxGrid2, &DataGrid::Resized, this, [this] { cxGrid2->ApplyWidthRule(cxGrid2->width() - 30); });
+    connect(cxGrid2, &DataGrid::Resized, this, [this] { cxGrid2->ApplyWidthRule(); });
 }
 
 QWidget* Tayrinti_siparis::BuildBottom() {
