@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace nervalo {
 
@@ -13,7 +14,11 @@ void ShowDefaultError(const QString& text) {
         g_box(text);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    // In the program's language whether or not Qt's translations are installed.
+    box.addButton(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
 }
 
 QString ErrorText(std::exception_ptr error) {
