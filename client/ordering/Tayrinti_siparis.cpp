@@ -134,11 +134,14 @@ void Tayrinti_siparis::BuildGrid() {
 
 QWidget* Tayrinti_siparis::BuildBottom() {
     auto* panel = new QWidget(this);
-    panel->setFixedHeight(138);
+    // The design's sizes as floors: fonts that render larger get the room
+    // their texts need instead of being cut.
+    panel->setMinimumHeight(138);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(panel);
 
     auto* bilgi = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), panel);
-    bilgi->setFixedWidth(256);
+    bilgi->setMinimumWidth(256);
     auto* bilgiGrid = new QGridLayout(bilgi);
     _sipdurun = Etiket("_sipdurun", bilgi);
     _teslimcinsi = Etiket("_teslimcinsi", bilgi);
@@ -163,7 +166,7 @@ QWidget* Tayrinti_siparis::BuildBottom() {
     row->addWidget(bizimBox, 1);
 
     auto* tutar = new QGroupBox(QStringLiteral("Tutar"), panel);
-    tutar->setFixedWidth(287);
+    tutar->setMinimumWidth(287);
     auto* tutarGrid = new QGridLayout(tutar);
     aratoplaml = Etiket("aratoplaml", tutar);
     indiriml = Etiket("indiriml", tutar);
