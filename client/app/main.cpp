@@ -5,6 +5,7 @@
 #include "app/ZirconStyle.h"
 #include "common/Identity.h"
 #include "common/Locale.h"
+#include "platform/RuntimeDir.h"
 #include <QApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", qPrintable(BilgisayarIdAl()));
         return 0;
     }
+    EnsurePrivateRuntimeDir();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nervalo"));

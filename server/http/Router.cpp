@@ -137,6 +137,8 @@ HttpAnswer Router::routeUnguarded(const HttpRequest& request) const {
         return FromWeb(RequestFormPage(QueryOf(request)));
     if (post && path == "/formmailgonder.aspx")
         return FromWeb(SubmitRequestForm(Pairs(QByteArray::fromStdString(request.body))));
+    if (get && path == "/")
+        return FromWeb(HomePage(settings_.version, !settings_.installer.isEmpty()));
     if (get && path == "/exe/TelvarTicaretSetup.exe")
         return FromWeb(InstallerFile(settings_.installer));
     return ErrorAnswer(404, "EMethodNotFound", QStringLiteral("no such path: %1").arg(PathText(request)));

@@ -15,7 +15,8 @@ public:
 
 QString AddUser(const NewUser& user);
 QString BindWorkstation(const QString& workstation, const QString& userName);
-// One line per user: number, name, type, active, account, workstations.
+// A header row, then one line per user and workstation: number, name, user
+// type, active or inactive, account code, workstation; tab-separated.
 QString ListUsers();
 
 } // namespace nervalo
