@@ -5,11 +5,24 @@ set -euo pipefail
 
 packages=(
     cmake g++ ninja-build ccache pkg-config
-    qt6-base-dev qt6-tools-dev libqt6sql6-sqlite libqt6sql6-psql qt6-webengine-dev qt6-svg-dev
+    qt6-base-dev qt6-tools-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql qt6-webengine-dev qt6-svg-dev
     libcpp-httplib-dev libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev libsimdjson-dev
     libboost-dev zlib1g-dev nginx openssl
-    xdg-utils fonts-dejavu-core postgresql xvfb curl
+    xdg-utils fonts-dejavu-core postgresql xvfb x11vnc curl unzip locales libxkbcommon-dev
 )
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# The tests and the program run under the Turkish locale as well.
+generate_turkish_locale() {
+    locale -a 2>/dev/null | grep -qix 'tr_TR\.utf-\?8' && return 0
+    echo "Generating the tr_TR.UTF-8 locale"
+    if ! grep -q '^tr_TR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'tr_TR.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    $sudo locale-gen >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,10 +30,9 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+generate_turkish_locale

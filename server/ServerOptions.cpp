@@ -30,15 +30,17 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
         "Nervalo B2B application server.\n"
         "Without a command it serves the remote methods and the web pages over HTTP.\n"
         "Operator commands (--add-user, --set-password, --bind-workstation, --list-users, --list-requests,\n"
-        "--apply-password-request, --revoke-sessions) change or show the database and exit."));
+        "--apply-password-request, --revoke-sessions) change or show the database and exit.\n"
+        "A PostgreSQL database is named by a URL:\n"
+        "  --database postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?schema=NAME]"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const auto host = Option("host", "Address to listen on (127.0.0.1).", "ADDR");
     const auto port = Option("port", "Port to listen on (9090; 0 = a free one).", "N");
-    const auto database = Option("database",
-                                 "SQLite database file (nervalo.db), or "
-                                 "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?schema=NAME].",
-                                 "FILE|URL");
+    // Qt wraps option texts at a fixed width and cuts a longer word: the URL
+    // form is spelled out whole in the description above.
+    const auto database =
+        Option("database", "SQLite database file (nervalo.db), or a PostgreSQL URL (see above).", "FILE|URL");
     const auto demo = Option("demo", "Fill an empty database with demo data.");
     const auto demoSize = Option("demo-size", "Number of demo stock items (3000).", "N");
     const auto demoWorkstation =
@@ -78,8 +80,13 @@ OptionsOutcome ParseServerOptions(const QStringList& arguments) {
         return Fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return Fail(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().constFirst()));
-    if (parser.isSet(help))
-        return {std::nullopt, 0, parser.helpText()};
+    if (parser.isSet(help)) {
+        // The program's name, not the path it was started by.
+        const QString qtHelp = parser.helpText();
+        return {std::nullopt, 0,
+                QStringLiteral("Usage: nervalo-server [options]") +
+                    qtHelp.mid(qtHelp.indexOf(QLatin1Char('\n')))};
+    }
 
     ServerOptions o;
     if (parser.isSet(host))

@@ -7,6 +7,7 @@
 #include "http/Router.h"
 #include "methods/Handlers.h"
 #include "operator/Operator.h"
+#include "platform/RuntimeDir.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include <QGuiApplication>
@@ -75,6 +76,7 @@ int Serve(const nervalo::ServerOptions& o) {
     nervalo::RegisterMethods(dispatcher, {o.clientVersion, o.orderDelayMs, idleDays});
     nervalo::RouterSettings routing;
     routing.installer = o.installer;
+    routing.version = QStringLiteral(NERVALO_VERSION);
     const nervalo::Router router(dispatcher, o.requestLog.isEmpty() ? nullptr : &log, routing);
     nervalo::HttpServer http(router);
     const int port = http.bind(o.host.toStdString(), o.port);
@@ -109,6 +111,7 @@ int main(int argc, char* argv[]) {
     // display, so it renders offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    nervalo::EnsurePrivateRuntimeDir();
     QGuiApplication app(argc, argv);
     const nervalo::OptionsOutcome parsed = nervalo::ParseServerOptions(QGuiApplication::arguments());
     if (!parsed.options) {

@@ -19,7 +19,10 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& server
     parser.addOptions({help, server, id});
 
     CommandLine out;
-    out.helpText = parser.helpText();
+    // Parsed before the application object exists, when Qt cannot name the
+    // program itself ("Usage: <executable_name>"): the usage line names it.
+    const QString qtHelp = parser.helpText();
+    out.helpText = QStringLiteral("Usage: nervalo [options]") + qtHelp.mid(qtHelp.indexOf(QLatin1Char('\n')));
     if (!parser.parse(arguments)) {
         out.error = parser.errorText();
         return out;

@@ -5,6 +5,8 @@
 #include "app/ZirconStyle.h"
 #include "common/ErrorBox.h"
 #include "common/Identity.h"
+#include "common/Locale.h"
+#include "platform/RuntimeDir.h"
 #include <QApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -32,11 +34,13 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", qPrintable(BilgisayarIdAl()));
         return 0;
     }
+    EnsurePrivateRuntimeDir();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // An exception leaving an event handler is shown, and the program goes on.
     GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nervalo"));
     Q_INIT_RESOURCE(nervalo);
+    ApplyLocale(app);
     SetDeployment(options.deployment);
 
     ApplyZircon(app);

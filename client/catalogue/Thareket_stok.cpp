@@ -1,5 +1,6 @@
 #include "Thareket_stok.h"
 #include "CatalogueGrid.h"
+#include "common/ScreenFit.h"
 #include "remote/ResultLoading.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,6 +92,11 @@ Thareket_stok::Thareket_stok(QWidget* owner, Table packet) : QDialog(owner) {
 
     LoadPacket(har_, std::move(packet));
     grid_->SetDataSource(&DataSource1_);
+}
+
+void Thareket_stok::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FitToScreen(*this);
 }
 
 Thareket_stok::~Thareket_stok() {

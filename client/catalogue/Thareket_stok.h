@@ -23,6 +23,11 @@ public:
     ClientDataSet& har() { return har_; }
     DataGrid* cxGrid1() const { return grid_; }
 
+protected:
+    // The designed 1857 × 619 where the screen allows it, its work area
+    // otherwise, so "Kapat" and the last columns stay reachable.
+    void showEvent(QShowEvent* event) override;
+
 private:
     ClientDataSet har_;
     DataSource DataSource1_{&har_};

@@ -1,12 +1,15 @@
 #include "Identity.h"
 #include <QDir>
 #include <QFile>
-#include <QHostInfo>
+#include <QHostAddress>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <algorithm>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace nervalo {
@@ -17,8 +20,14 @@ QList<Adapter> SystemAdapters() {
     QList<Adapter> out;
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         const auto flags = i.flags();
-        out << Adapter{i.hardwareAddress(), flags.testFlag(QNetworkInterface::IsLoopBack),
-                       flags.testFlag(QNetworkInterface::IsUp)};
+        Adapter a{i.hardwareAddress(),
+                  flags.testFlag(QNetworkInterface::IsLoopBack),
+                  flags.testFlag(QNetworkInterface::IsUp),
+                  {}};
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                a.ipv4 << e.ip().toString();
+        out << a;
     }
     return out;
 }
@@ -44,9 +53,63 @@ QByteArray ReadSmall(const QString& path) {
     return f.read(4096);
 }
 
+QString SystemRootDevice() {
+    struct stat st {};
+    if (::stat("/", &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+}
+
 bool IsDiskName(const QString& name) {
     static const QRegularExpression notDisk(QStringLiteral("^(loop|ram|zram|sr|fd|dm-|md|nbd)"));
     return !notDisk.match(name).hasMatch();
+}
+
+QString DevOf(const QString& folder) {
+    return QString::fromLatin1(ReadSmall(folder + QStringLiteral("/dev"))).trimmed();
+}
+
+// A disk that stays with the machine: not removable, not a memory card, not
+// attached over USB (the sysfs path of a USB disk runs through its hub).
+bool IsFixedDisk(const QString& block, const QString& name) {
+    if (!IsDiskName(name) || name.startsWith(QStringLiteral("mmcblk")) ||
+        !QFileInfo::exists(block + '/' + name + QStringLiteral("/device")))
+        return false;
+    if (ReadSmall(block + '/' + name + QStringLiteral("/removable")).trimmed() == "1")
+        return false;
+    const QString path = QFileInfo(block + '/' + name).canonicalFilePath();
+    return !path.contains(QStringLiteral("/usb")) && !path.contains(QStringLiteral("/virtual/"));
+}
+
+// The disk (a name under block/) that `name` is, or is a partition of, or
+// that the volume `name` is built on (its first slave); empty when none.
+QString DiskOf(const QString& block, const QString& name, const QStringList& disks, int depth = 0) {
+    if (depth > 4 || name.isEmpty())
+        return {};
+    QString disk = disks.contains(name) ? name : QString();
+    for (int i = 0; disk.isEmpty() && i < disks.size(); ++i)
+        if (QFileInfo::exists(block + '/' + disks[i] + '/' + name + QStringLiteral("/partition")))
+            disk = disks[i];
+    if (disk.isEmpty())
+        return {};
+    const QStringList slaves = QDir(block + '/' + disk + QStringLiteral("/slaves"))
+                                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    if (!slaves.isEmpty() && !QFileInfo::exists(block + '/' + disk + QStringLiteral("/device")))
+        return DiskOf(block, slaves.first(), disks, depth + 1);
+    return disk;
+}
+
+// The block device (disk or partition) numbered `dev`; empty when none.
+QString DeviceNamed(const QString& block, const QStringList& disks, const QString& dev) {
+    for (const QString& d : disks) {
+        if (DevOf(block + '/' + d) == dev)
+            return d;
+        for (const QString& p : QDir(block + '/' + d).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFileInfo::exists(block + '/' + d + '/' + p + QStringLiteral("/partition")) &&
+                DevOf(block + '/' + d + '/' + p) == dev)
+                return p;
+    }
+    return {};
 }
 
 // SCSI unit serial number page: 4 header bytes, then the serial.
@@ -72,6 +135,7 @@ IdentitySources SystemIdentitySources() {
     s.adapters = SystemAdapters;
     s.hostName = [] { return QSysInfo::machineHostName(); };
     s.userName = SystemUserName;
+    s.rootDevice = SystemRootDevice;
     return s;
 }
 
@@ -83,25 +147,39 @@ void ResetIdentitySources() {
     Current() = SystemIdentitySources();
 }
 
-QString DiskSeriNoAl() {
-    const IdentitySources& s = Current();
-    const QString block = s.sysfsRoot + QStringLiteral("/block");
-    QStringList disks = QDir(block).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    disks.removeIf([&](const QString& d) {
-        return !IsDiskName(d) || !QFileInfo::exists(block + '/' + d + QStringLiteral("/device"));
-    });
-    if (disks.isEmpty())
-        throw std::runtime_error("no physical disk");
-    const QString disk = block + '/' + disks.first();
+namespace {
+QString SerialOf(const QString& udevRoot, const QString& disk) {
     QString serial = QString::fromUtf8(ReadSmall(disk + QStringLiteral("/device/serial"))).trimmed();
     if (serial.isEmpty())
         serial = SerialFromVpdPage(ReadSmall(disk + QStringLiteral("/device/vpd_pg80")));
     if (serial.isEmpty())
-        serial = SerialFromUdev(s.udevDataRoot,
-                                QString::fromLatin1(ReadSmall(disk + QStringLiteral("/dev"))).trimmed());
-    if (serial.isEmpty())
-        throw std::runtime_error("the first disk reports no serial number");
+        serial = SerialFromUdev(udevRoot, DevOf(disk));
     return serial.toUpper();
+}
+} // namespace
+
+QString DiskSeriNoAl() {
+    const IdentitySources& s = Current();
+    const QString block = s.sysfsRoot + QStringLiteral("/block");
+    // Symbolic links on a real system (into /sys/devices), folders in tests.
+    const QStringList all =
+        QDir(block).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    const QString root =
+        DiskOf(block, DeviceNamed(block, all, s.rootDevice ? s.rootDevice() : QString()), all);
+    if (!root.isEmpty() && IsDiskName(root) &&
+        QFileInfo::exists(block + '/' + root + QStringLiteral("/device"))) {
+        const QString serial = SerialOf(s.udevDataRoot, block + '/' + root);
+        if (!serial.isEmpty())
+            return serial;
+    }
+    const auto fixed =
+        std::find_if(all.begin(), all.end(), [&](const QString& d) { return IsFixedDisk(block, d); });
+    if (fixed == all.end())
+        throw std::runtime_error("no fixed disk");
+    const QString serial = SerialOf(s.udevDataRoot, block + '/' + *fixed);
+    if (serial.isEmpty())
+        throw std::runtime_error("the system disk reports no serial number");
+    return serial;
 }
 
 QString MacAdresiAl() {
@@ -155,16 +233,13 @@ QString KullaniciAdiAl() {
 
 QString IcIpAl() {
     const IdentitySources& s = Current();
-    const QString host = s.hostName ? s.hostName() : QString();
-    if (!host.isEmpty()) {
-        for (const QHostAddress& a : QHostInfo::fromName(host).addresses()) {
-            if (a.protocol() == QAbstractSocket::IPv4Protocol)
-                return a.toString();
-        }
-    }
-    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
+    const QList<Adapter> adapters = s.adapters ? s.adapters() : QList<Adapter>{};
+    for (const Adapter& a : adapters) {
+        if (a.loopback || !a.up)
+            continue;
+        for (const QString& address : a.ipv4)
+            if (!QHostAddress(address).isLoopback())
+                return address;
     }
     return QStringLiteral("127.0.0.1");
 }

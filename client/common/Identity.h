@@ -6,6 +6,7 @@
 // and user names) sit behind a seam so tests can describe any machine.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace nervalo {
@@ -15,12 +16,16 @@ struct Adapter {
     QString hardwareAddress; // "AA:BB:CC:DD:EE:FF" as the system reports it, or empty
     bool loopback = false;
     bool up = true;
+    QStringList ipv4; // its IPv4 addresses, dotted
 };
 
 struct IdentitySources {
     QString sysfsRoot = QStringLiteral("/sys");              // holds block/<disk>/…
     QString udevDataRoot = QStringLiteral("/run/udev/data"); // holds b<major>:<minor>
     std::function<QList<Adapter>()> adapters;                // in enumeration order
+    // "major:minor" of the device the root file system is mounted from
+    // (a partition, a whole disk or a device-mapper volume); empty when unknown.
+    std::function<QString()> rootDevice;
     std::function<QString()> hostName;
     std::function<QString()> userName;
 };
@@ -36,10 +41,14 @@ void ResetIdentitySources();
 // when neither can be read. The same on every start of the same machine.
 QString BilgisayarIdAl();
 
-// Serial number of the first physical disk (sorted by kernel name; loop, ram,
-// optical and device-mapper devices are not disks), upper-cased. Read from
+// Serial number of the system disk, upper-cased: the disk that holds the root
+// file system (through its partition, or the device-mapper or RAID volume
+// built on it) when it reports a serial; else the first fixed disk by kernel
+// name. Removable media, memory cards (mmcblk), USB disks and virtual devices
+// (loop, ram, optical, device-mapper) are never taken that way, so plugging
+// in a stick or a card does not change the machine's identity. Read from
 // device/serial, device/vpd_pg80, then udev's ID_SERIAL_SHORT. Throws
-// std::runtime_error when there is no disk or it has no serial.
+// std::runtime_error when there is no such disk or it has no serial.
 QString DiskSeriNoAl();
 
 // The first adapter (loopback and down adapters skipped) whose address is not
@@ -52,8 +61,8 @@ QString MacAdresiAl();
 QString BilgisayarAdiAl();
 QString KullaniciAdiAl();
 
-// The first IPv4 address the host name resolves to; else the first IPv4
-// address of an adapter that is up and not loopback; else "127.0.0.1".
+// The first IPv4 address of an adapter that is up and not loopback (host-name
+// resolution would answer 127.0.1.1 on many systems); else "127.0.0.1".
 QString IcIpAl();
 
 } // namespace nervalo

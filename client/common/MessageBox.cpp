@@ -78,6 +78,7 @@ public:
             QMessageBox box(QApplication::activeWindow());
             box.setText(text);
             box.setWindowTitle(QApplication::applicationName());
+            box.addButton(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
             box.exec();
         });
     }

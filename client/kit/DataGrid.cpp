@@ -110,6 +110,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     header_->setSectionsMovable(true);
     header_->setStretchLastSection(false);
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A header of our own starts unclickable (only the view's default one is
+    // made clickable), and without clicks the header never sorts.
+    header_->setSectionsClickable(true);
     header_->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
     SetFilterButtons(false);
@@ -410,6 +413,12 @@ void DataGrid::SortBy(int column, Qt::SortOrder order) {
     header_->setSortIndicator(column, order);
     if (model_->Index().SortColumn() != model_->FieldIndex(column) || model_->Index().SortOrder() != order)
         model_->SortByColumn(column, order);
+}
+
+void DataGrid::SetSorting(bool on) {
+    if (!on)
+        SortBy(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(on);
 }
 
 void DataGrid::SetColumnFilter(int column, const QList<QVariant>& values) {

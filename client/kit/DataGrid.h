@@ -85,6 +85,10 @@ public:
 
     // ---- sort and filters ----
     void SortBy(int column, Qt::SortOrder order); // column -1: dataset order
+    // Whether a click on a column's caption sorts by it (ascending first,
+    // then alternating, the arrow showing which); on by default. Switching
+    // it off returns the rows to the dataset's order.
+    void SetSorting(bool on);
     // Rows whose cell in `column` equals one of `values` (empty: no filter).
     void SetColumnFilter(int column, const QList<QVariant>& values);
     QList<QVariant> ColumnFilter(int column) const;

@@ -10,6 +10,23 @@ namespace {
 constexpr int kIconSize = 24;
 } // namespace
 
+bool GridDelegate::IsNumberCell(const QModelIndex& index) const {
+    const ClientDataSet* ds = model_->DataSet();
+    const int field = model_->FieldIndex(index.column());
+    if (!ds || field < 0)
+        return false;
+    switch (ds->Data().column(field).type()) {
+    case ColumnType::Int:
+    case ColumnType::Float:
+    case ColumnType::Currency:
+    case ColumnType::Date:
+    case ColumnType::DateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
 GridDelegate::GridDelegate(const DataGridModel* model, const GridColors* colors, QObject* parent)
     : QStyledItemDelegate(parent), model_(model), colors_(colors) {}
 
@@ -66,10 +83,14 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     opt.backgroundBrush = Qt::NoBrush;
     opt.palette.setColor(QPalette::Text, textColor);
-    if (column.wordWrap || column.kind == CellKind::Memo)
+    // The view asks every cell to wrap; only texts that are meant to may.
+    // A number broken over two lines ("1." above "884,99") reads as two.
+    if ((column.wordWrap || column.kind == CellKind::Memo) && !IsNumberCell(index)) {
         opt.features |= QStyleOptionViewItem::WrapText;
-    else
+    } else {
+        opt.features &= ~QStyleOptionViewItem::WrapText;
         opt.textElideMode = Qt::ElideRight;
+    }
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);

@@ -1,6 +1,7 @@
 #pragma once
 // Paints a DataGrid's cells: the row background (selection, odd and even
-// rows), then by the column's kind a label (alignment, word wrap), a check
+// rows), then by the column's kind a label (alignment, word wrap for texts
+// only), a check
 // box, an icon centred by the column's alignment, a picture scaled into the
 // cell, or the column's own drawing.
 #include "kit/GridStyle.h"
@@ -19,6 +20,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    bool IsNumberCell(const QModelIndex& index) const; // numbers and dates never wrap
+
     const DataGridModel* model_;
     const GridColors* colors_;
 };

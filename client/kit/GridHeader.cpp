@@ -13,6 +13,7 @@ constexpr int kButtonMargin = 3;
 GridHeader::GridHeader(Qt::Orientation orientation, const GridColors* colors, QWidget* parent)
     : QHeaderView(orientation, parent), colors_(colors) {
     setHighlightSections(false);
+    viewport()->setMouseTracking(true); // the filter button follows the mouse
 }
 
 void GridHeader::SetFilterButtons(bool shown, std::function<bool(int)> filterable,
@@ -58,11 +59,12 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->setPen(colors_->gridLine);
     painter->drawLine(rect.topRight(), rect.bottomRight());
     QRect textRect = rect.adjusted(4, 2, -4, -2);
-    const bool button = filterButtons_ && filterable_ && filterable_(logicalIndex);
+    const bool active = filterButtons_ && filtered_ && filtered_(logicalIndex);
+    const bool button =
+        filterButtons_ && filterable_ && filterable_(logicalIndex) && (active || hovered_ == logicalIndex);
     if (button) {
         const QRect b = buttonRectIn(rect);
         textRect.setRight(b.left() - 2);
-        const bool active = filtered_ && filtered_(logicalIndex);
         painter->fillRect(b, active ? colors_->filterActive : colors_->header.lighter(160));
         painter->setPen(colors_->headerText);
         painter->setBrush(colors_->headerText);
@@ -85,7 +87,15 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->setFont(font);
     painter->setPen(colors_->headerText);
     const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-    painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+    // Centred and wrapped when the caption fits beside the buttons; else its
+    // beginning, elided, rather than a middle cut off at both ends ("urum").
+    const QFontMetrics metrics(font);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    if (textRect.contains(metrics.boundingRect(textRect, flags, text)))
+        painter->drawText(textRect, flags, text);
+    else
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
     painter->restore();
 }
 
@@ -99,6 +109,21 @@ void GridHeader::mousePressEvent(QMouseEvent* event) {
         }
     }
     QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* event) {
+    const int over = orientation() == Qt::Horizontal ? logicalIndexAt(event->position().toPoint()) : -1;
+    if (over != hovered_) {
+        hovered_ = over;
+        viewport()->update();
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::leaveEvent(QEvent* event) {
+    if (std::exchange(hovered_, -1) != -1)
+        viewport()->update();
+    QHeaderView::leaveEvent(event);
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event) {

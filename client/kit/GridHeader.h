@@ -1,8 +1,11 @@
 #pragma once
 // The headers of a DataGrid. Horizontal: column captions centred in the
 // grid's header colours, the sort arrow, and a filter button at the right of
-// every filterable column (filled when the column has a filter); a click on
-// the button asks for the column's filter list instead of sorting. Vertical:
+// every filterable column; a click on the button asks for the column's filter
+// list instead of sorting. The button is drawn while the mouse is over its
+// column or the column has a filter (then filled), so a narrow column's
+// caption has its whole width otherwise; a caption that still does not fit
+// shows its beginning, elided. Vertical:
 // the row indicator, a narrow strip in the indicator colour.
 #include "kit/GridStyle.h"
 #include <QHeaderView>
@@ -32,6 +35,8 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QRect buttonRectIn(const QRect& sectionRect) const;
@@ -42,6 +47,7 @@ private:
     std::function<bool(int)> filtered_;
     int indicatorWidth_ = 5;
     bool swallowRelease_ = false;
+    int hovered_ = -1; // the section under the mouse
 };
 
 } // namespace nervalo

@@ -1,5 +1,8 @@
 #include "kit/SaveDialog.h"
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace nervalo {
 
@@ -12,7 +15,11 @@ public:
         const qsizetype bar = filter.indexOf(QLatin1Char('|'));
         const QString qtFilter =
             bar < 0 ? filter : QStringLiteral("%1 (%2)").arg(filter.left(bar), filter.mid(bar + 1));
-        return QFileDialog::getSaveFileName(parent, QString(), QString(), qtFilter);
+        // The documents folder, not the program's working directory.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        return QFileDialog::getSaveFileName(parent, QString(), folder, qtFilter);
     }
 };
 

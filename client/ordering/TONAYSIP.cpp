@@ -56,7 +56,7 @@ QGroupBox* RadyoGrubu(const QString& title, const char* name, int width, QButton
                       QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
-    box->setFixedWidth(width);
+    box->setMinimumWidth(width); // wider when its items' texts need it
     auto* layout = new QVBoxLayout(box);
     layout->setAlignment(Qt::AlignTop);
     group = new QButtonGroup(box);
@@ -70,18 +70,18 @@ TONAYSIP::TONAYSIP(QWidget* owner, RemoteConnection& bagc, const QString& uyari,
     : QDialog(owner), bagc_(bagc), sbilgi_(sbilgi), toplam_(toplam) {
     setObjectName(QStringLiteral("ONAYSIP"));
     setWindowTitle(QStringLiteral("Sipariş Onay"));
-    setFixedSize(894, 526);
+
     setFont(Yazi(QStringLiteral("Tahoma"), 11, false));
 
     auto* secim = new QWidget(this);
-    secim->setFixedHeight(171);
+    secim->setMinimumHeight(171);
     auto* row = new QHBoxLayout(secim);
     teslimbox = RadyoGrubu(QStringLiteral("Teslim Durumu"), "teslimbox", 135, teslimler, secim);
     boxkargo = RadyoGrubu(QStringLiteral("Kargo Türleri"), "boxkargo", 208, kargolar, secim);
     connect(kargolar, &QButtonGroup::buttonClicked, this, &TONAYSIP::boxkargoClick);
 
     auto* kargoBox = new QGroupBox(QStringLiteral("Kargo"), secim);
-    kargoBox->setFixedWidth(224);
+    kargoBox->setMinimumWidth(224);
     auto* kargoLayout = new QVBoxLayout(kargoBox);
     kargocombo = new QComboBox(kargoBox);
     kargocombo->setObjectName(QStringLiteral("kargocombo"));
@@ -127,6 +127,7 @@ TONAYSIP::TONAYSIP(QWidget* owner, RemoteConnection& bagc, const QString& uyari,
     auto* dugmeler = new QWidget(this);
     dugmeler->setFixedHeight(81);
     auto* buttons = new QHBoxLayout(dugmeler);
+    buttons->setContentsMargins(11, 3, 11, 3); // the 75-pixel buttons fit whole
     Button1 = new QPushButton(QStringLiteral("Evet"), dugmeler);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("Hayır"), dugmeler);
@@ -152,6 +153,9 @@ TONAYSIP::TONAYSIP(QWidget* owner, RemoteConnection& bagc, const QString& uyari,
     Label3->setText(uyari);
     Label2->setText(Ozet(sbilgi_.ADI(), sbilgi_.CariAdi(), toplam_));
     ListeleriYukle();
+    // The designed size, or more where the texts (radio items of the server's
+    // lists, fonts rendering larger than designed) need it; not resizable.
+    setFixedSize(QSize(894, 526).expandedTo(minimumSizeHint()));
 }
 
 QString TONAYSIP::Ozet(const QString& kullanici, const QString& cari, const QString& toplam) {

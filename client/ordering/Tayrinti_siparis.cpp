@@ -129,16 +129,19 @@ void Tayrinti_siparis::BuildGrid() {
     cxGrid2->SetIncrementalSearch(true);
     cxGrid2->SetDataSource(&DataSource1);
     // No screen test and no best fit here: the weights alone share the width.
-    connect(cxGrid2, &DataGrid::Resized, this, [this] { cxGrid2->ApplyWidthRule(cxGrid2->width() - 30); });
+    connect(cxGrid2, &DataGrid::Resized, this, [this] { cxGrid2->ApplyWidthRule(); });
 }
 
 QWidget* Tayrinti_siparis::BuildBottom() {
     auto* panel = new QWidget(this);
-    panel->setFixedHeight(138);
+    // The design's sizes as floors: fonts that render larger get the room
+    // their texts need instead of being cut.
+    panel->setMinimumHeight(138);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(panel);
 
     auto* bilgi = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), panel);
-    bilgi->setFixedWidth(256);
+    bilgi->setMinimumWidth(256);
     auto* bilgiGrid = new QGridLayout(bilgi);
     _sipdurun = Etiket("_sipdurun", bilgi);
     _teslimcinsi = Etiket("_teslimcinsi", bilgi);
@@ -163,7 +166,7 @@ QWidget* Tayrinti_siparis::BuildBottom() {
     row->addWidget(bizimBox, 1);
 
     auto* tutar = new QGroupBox(QStringLiteral("Tutar"), panel);
-    tutar->setFixedWidth(287);
+    tutar->setMinimumWidth(287);
     auto* tutarGrid = new QGridLayout(tutar);
     aratoplaml = Etiket("aratoplaml", tutar);
     indiriml = Etiket("indiriml", tutar);

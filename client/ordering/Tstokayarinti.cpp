@@ -132,7 +132,10 @@ Tstokayarinti::Tstokayarinti(int stokno_, QWidget* parent) : QDialog(parent), st
     setFont(font);
 
     auto* header = new QWidget(this);
-    header->setFixedHeight(97);
+    // At least the designed height; more where the font needs it, so the
+    // accents and dots of capitals ("YAĞ FİLTRESİ") are not cut.
+    header->setMinimumHeight(97);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* hl = new QGridLayout(header);
     barkod = Deger("barkod", header);
     adi = Deger("adi", header);
@@ -181,6 +184,7 @@ Tstokayarinti::Tstokayarinti(int stokno_, QWidget* parent) : QDialog(parent), st
     adet->setRange(kEnAzAdet, kEnCokAdet);
     adet->setValue(1);
     birimfiyat = new SayiEdit(bottom);
+    adet->setFont(birimfiyat->font()); // the same size as the amounts beside it
     birimfiyat->setObjectName(QStringLiteral("birimfiyat"));
     indtutar = new SayiEdit(bottom);
     indtutar->setObjectName(QStringLiteral("indtutar"));

@@ -190,6 +190,12 @@ bool Tgirisform::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void Tgirisform::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
 void Tgirisform::Button1Click() {
     button1_->setText(QStringLiteral("Bağlanıyor..."));
     button1_->setEnabled(false);

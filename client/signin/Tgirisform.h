@@ -33,6 +33,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does nothing here: "Vazgeç" and the close box are the ways out,
+    // and a stray Escape must not end the program without a word.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AyarOku();

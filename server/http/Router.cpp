@@ -198,6 +198,8 @@ HttpAnswer Router::routeUnguarded(const HttpRequest& request) const {
             return *limited;
         return FromWeb(SubmitRequestForm(Pairs(QByteArray::fromStdString(request.body))));
     }
+    if (get && path == "/")
+        return FromWeb(HomePage(settings_.version, !settings_.installer.isEmpty()));
     if (get && path == "/exe/TelvarTicaretSetup.exe")
         return FromWeb(InstallerFile(settings_.installer));
     return ErrorAnswer(404, "EMethodNotFound", QStringLiteral("no such path: %1").arg(PathText(request)));

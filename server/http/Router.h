@@ -58,6 +58,7 @@ struct HttpAnswer {
 struct RouterSettings {
     std::size_t maxBodyBytes = 8u << 20;
     QString installer; // the file served as /exe/TelvarTicaretSetup.exe; empty: none
+    QString version;   // the program's version, shown on the front page
 };
 
 class Router final {

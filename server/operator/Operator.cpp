@@ -108,9 +108,9 @@ QString ListUsers() {
         LEFT JOIN cari c ON c.carino = k.carino
         LEFT JOIN bilgisayar b ON b.kullanici = k.sirano
         ORDER BY k.sirano, b.bilgisayarid)"));
-    QString text;
+    QString text = QStringLiteral("NO\tNAME\tTYPE\tSTATE\tACCOUNT\tWORKSTATION\n");
     while (q.next())
-        text += QStringLiteral("%1\t%2\ttype %3\t%4\t%5\t%6\n")
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
                     .arg(q.value(0).toInt())
                     .arg(q.value(1).toString())
                     .arg(q.value(2).toInt())

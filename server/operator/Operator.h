@@ -25,7 +25,8 @@ QString ApplyPasswordRequest(int number);
 QString ListRequests();
 // Ends every session of `userName`.
 QString RevokeUserSessions(const QString& userName);
-// One line per user: number, name, type, active, account, workstations.
+// A header row, then one line per user and workstation: number, name, user
+// type, active or inactive, account code, workstation; tab-separated.
 QString ListUsers();
 
 } // namespace nervalo

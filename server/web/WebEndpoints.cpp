@@ -126,6 +126,19 @@ WebReply SubmitRequestForm(const QMap<QString, QString>& form) {
                     .arg(number));
 }
 
+WebReply HomePage(const QString& version, bool installer) {
+    QString body =
+        QStringLiteral("<p>Telvar Ticaret bayi sipariş sistemi (Nervalo B2B), sürüm ") +
+        version.toHtmlEscaped() +
+        QStringLiteral(".</p><p><a href=\"/formmailgonder.aspx?carino=0&amp;kullanici=%20&amp;id=\">"
+                       "Bayi kayıt istek formu</a></p>");
+    if (installer)
+        body += QStringLiteral("<p><a href=\"/exe/TelvarTicaretSetup.exe\">Programı indir (kurulum)</a></p>");
+    else
+        body += QStringLiteral("<p>Kurulum dosyası bu sunucuda yayınlanmıyor.</p>");
+    return Page(200, QStringLiteral("Telvar Ticaret B2B"), body);
+}
+
 WebReply InstallerFile(const QString& path) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))

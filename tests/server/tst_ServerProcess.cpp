@@ -72,6 +72,25 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         for (const char* option : {"--port", "--database", "--demo-size", "--log-requests", "--list-methods"})
             QVERIFY2(run.out.contains(option), option);
+        // No word is cut across lines, the longest one included.
+        QVERIFY2(run.out.contains("postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?schema=NAME]"),
+                 run.out.constData());
+        QVERIFY2(run.out.startsWith("Usage: nervalo-server"), run.out.constData());
+    }
+
+    // Started without a session runtime folder (ssh, a service), the server
+    // makes a private one instead of warning about it.
+    void runtimeFolderWithoutSession() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("NERVALO_SERVER_BINARY"), {QStringLiteral("--list-methods")});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
     }
 
     void unreadableDatabaseIsReported() {
@@ -134,6 +153,7 @@ private slots:
         QVERIFY2(added.out.contains("YENIBAYI"), added.out.constData());
         QCOMPARE(run({"--bind-workstation", "WS-YENI", "--user", "YENIBAYI"}).exitCode, 0);
         const QByteArray users = run({"--list-users"}).out;
+        QVERIFY2(users.startsWith("NO\tNAME\tTYPE\tSTATE\tACCOUNT\tWORKSTATION\n"), users.constData());
         QVERIFY2(users.contains("YENIBAYI") && users.contains("WS-YENI") && users.contains("120.01.004"),
                  users.constData());
 
@@ -183,6 +203,22 @@ private slots:
             Send(server.port(), HttpRequest("GET", "/exe/TelvarTicaretSetup.exe", {}, {}, false));
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body, content);
+        const WireReply home = Send(server.port(), HttpRequest("GET", "/", {}, {}, false));
+        QVERIFY2(home.body.contains("href=\"/exe/TelvarTicaretSetup.exe\""), home.body.constData());
+    }
+
+    // The address the server announces answers a page for people: who
+    // serves, which version, where to ask for an account.
+    void frontPage() {
+        TestServer server;
+        QVERIFY(server.start());
+        const WireReply reply = Send(server.port(), HttpRequest("GET", "/", {}, {}, false));
+        QCOMPARE(reply.status, 200);
+        const QString page = QString::fromUtf8(reply.body);
+        for (const char* part : {"Telvar Ticaret", "sürüm " NERVALO_TEST_VERSION,
+                                 "href=\"/formmailgonder.aspx?carino=0&amp;kullanici=%20&amp;id=\""})
+            QVERIFY2(page.contains(QString::fromUtf8(part)), part);
+        QVERIFY(!page.contains(QStringLiteral("TelvarTicaretSetup.exe"))); // no installer configured
     }
 
     void requestLogMasksPasswords() {

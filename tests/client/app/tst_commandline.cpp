@@ -55,6 +55,14 @@ private Q_SLOTS:
         QCOMPARE(c.printWorkstationId, printId);
     }
 
+    void helpNamesTheProgram() {
+        const CommandLine c =
+            ParseCommandLine({QStringLiteral("/opt/x/nervalo"), QStringLiteral("--help")}, {});
+        QVERIFY(c.help);
+        QVERIFY2(c.helpText.startsWith(QStringLiteral("Usage: nervalo [options]\n")), qPrintable(c.helpText));
+        QVERIFY(c.helpText.contains(QStringLiteral("--workstation-id")));
+    }
+
     void webAddresses() {
         const Deployment d{QStringLiteral("b2b.example.com"), 9191};
         QCOMPARE(d.VendorSite(), QStringLiteral("http://b2b.example.com:9191/"));

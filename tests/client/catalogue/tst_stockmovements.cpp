@@ -3,6 +3,7 @@
 #include "catalogue/Thareket_stok.h"
 #include "kit/DataGrid.h"
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace nervalo;
@@ -98,6 +99,13 @@ private Q_SLOTS:
 
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A screen narrower than the design (offscreen: 800 × 600): the
+        // window fits its work area, "Kapat" inside it.
+        const QRect area = w.screen()->availableGeometry();
+        QVERIFY2(area.width() < 1857, "the test screen is wider than the window");
+        QVERIFY(area.contains(w.frameGeometry()));
+        auto* kapat = w.findChild<QPushButton*>(QStringLiteral("Button1"));
+        QVERIFY(area.contains(QRect(kapat->mapToGlobal(QPoint(0, 0)), kapat->size())));
         w.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         QVERIFY(!w.isVisible());
     }

@@ -75,6 +75,7 @@ public:
         sources.adapters = [this] { return adapters; };
         sources.hostName = [this] { return hostName; };
         sources.userName = [this] { return userName; };
+        sources.rootDevice = [this] { return rootDevice; };
         QDir().mkpath(sources.sysfsRoot + QStringLiteral("/block"));
         QDir().mkpath(sources.udevDataRoot);
         install();
@@ -105,6 +106,7 @@ public:
     QList<Adapter> adapters;
     QString hostName = QStringLiteral("tezgah");
     QString userName = QStringLiteral("ayse");
+    QString rootDevice; // "major:minor"; empty: unknown
 };
 
 } // namespace nervalo::testing

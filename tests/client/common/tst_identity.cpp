@@ -9,6 +9,8 @@
 using namespace nervalo;
 using namespace nervalo::testing;
 
+Q_DECLARE_METATYPE(nervalo::Adapter)
+
 class TestIdentity final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -35,6 +37,29 @@ private Q_SLOTS:
                                                   << "DE-AD-BE-EF-00-01";
         QTest::newRow("nothing readable: empty") << "mac:00:00:00:00:00:00"
                                                  << "";
+        // A disk name may carry flags: +removable, +usb (attached through a
+        // USB hub), +root (the root file system is on its first partition),
+        // +slave=DISK/PART (a volume built on that partition).
+        QTest::newRow("NVMe disk and an SD card") << "mmcblk0 serial:0xSDCARD|nvme0n1 serial:NVME1"
+                                                  << "NVME1";
+        QTest::newRow("removable disk skipped") << "sda+removable serial:CARD|sdb serial:FIXED"
+                                                << "FIXED";
+        QTest::newRow("USB stick took sda, internal sdb") << "sda+usb serial:STICK|sdb serial:INTERNAL"
+                                                          << "INTERNAL";
+        QTest::newRow("root file system's disk wins") << "sda serial:DATA|sdb+root serial:SYSTEM"
+                                                      << "SYSTEM";
+        QTest::newRow("root on a memory card the machine boots from")
+            << "mmcblk0+root serial:0xBOOT|sda+usb serial:STICK"
+            << "0XBOOT";
+        QTest::newRow("root on a volume over a partition")
+            << "dm-0+root+slave=sdb/sdb2|sda serial:DATA|sdb serial:SYSTEM"
+            << "SYSTEM";
+        QTest::newRow("root disk without serial: first fixed disk")
+            << "sda serial:DATA|sdb+root|sdc+usb serial:STICK"
+            << "DATA";
+        QTest::newRow("only a stick and a card: adapter address")
+            << "sda+usb serial:STICK|mmcblk0 serial:CARD|mac:0a:1b:2c:3d:4e:5f"
+            << "0A-1B-2C-3D-4E-5F";
     }
     void workstationId() {
         QFETCH(QString, setup);
@@ -50,8 +75,36 @@ private Q_SLOTS:
                 m.adapters << a;
                 continue;
             }
-            const QString name = part.section(' ', 0, 0);
+            const QStringList flags = part.section(' ', 0, 0).split('+');
+            const QString name = flags.first();
             const QString what = part.section(' ', 1);
+            const QString block = m.sources.sysfsRoot + QStringLiteral("/block/");
+            for (const QString& flag : flags.mid(1)) {
+                if (flag == QStringLiteral("removable")) {
+                    m.disk(name);
+                    m.write(block + name + QStringLiteral("/removable"), "1\n");
+                } else if (flag == QStringLiteral("usb")) {
+                    const QString real =
+                        m.dir.filePath(QStringLiteral("sys/devices/pci0/usb1/1-1/block/") + name);
+                    QDir().mkpath(real);
+                    QFile::link(real, block + name);
+                    m.disk(name);
+                } else if (flag == QStringLiteral("root")) {
+                    const QString device = name.startsWith(QStringLiteral("dm-"))
+                                               ? block + name
+                                               : block + name + '/' + name + '1';
+                    QDir().mkpath(device);
+                    m.write(device + QStringLiteral("/dev"), "259:7\n");
+                    if (device != block + name)
+                        m.write(device + QStringLiteral("/partition"), "1\n");
+                } else if (flag.startsWith(QStringLiteral("slave="))) {
+                    const QString partition = flag.section('/', 1);
+                    QDir().mkpath(block + flag.mid(6));
+                    m.write(block + flag.mid(6) + QStringLiteral("/partition"), "2\n");
+                    QDir().mkpath(block + name + QStringLiteral("/slaves/") + partition);
+                }
+            }
+            m.rootDevice = QStringLiteral("259:7");
             if (what.startsWith(QStringLiteral("serial:")))
                 m.disk(name, QStringLiteral("serial"), what.mid(7).toUtf8());
             else if (what.startsWith(QStringLiteral("vpd:")))
@@ -63,7 +116,7 @@ private Q_SLOTS:
                         "8:0\n");
                 m.write(m.sources.udevDataRoot + QStringLiteral("/b8:0"),
                         "S:disk/by-id/x\nE:" + what.mid(5).toUtf8() + "\n");
-            } else
+            } else if (!name.startsWith(QStringLiteral("dm-"))) // a volume has no device of its own
                 m.disk(name);
         }
         QCOMPARE(BilgisayarIdAl(), expected);
@@ -92,10 +145,29 @@ private Q_SLOTS:
         QCOMPARE(BilgisayarAdiAl(), expected);
     }
 
-    void localAddressIsAnAddress() {
+    // The machine's address on its network, never a loopback one.
+    void localAddress_data() {
+        QTest::addColumn<QList<Adapter>>("adapters");
+        QTest::addColumn<QString>("expected");
+        const auto adapter = [](bool loopback, bool up, QStringList ipv4) {
+            return Adapter{QStringLiteral("0a:1b:2c:3d:4e:5f"), loopback, up, std::move(ipv4)};
+        };
+        QTest::newRow("loopback and down adapters skipped")
+            << QList<Adapter>{adapter(true, true, {"127.0.0.1"}), adapter(false, false, {"10.0.0.9"}),
+                              adapter(false, true, {}),
+                              adapter(false, true, {"192.168.1.20", "192.168.1.21"})}
+            << "192.168.1.20";
+        QTest::newRow("a loopback address on an ordinary adapter")
+            << QList<Adapter>{adapter(false, true, {"127.0.1.1", "172.16.0.5"})} << "172.16.0.5";
+        QTest::newRow("no address: loopback")
+            << QList<Adapter>{adapter(true, true, {"127.0.0.1"})} << "127.0.0.1";
+    }
+    void localAddress() {
+        QFETCH(QList<Adapter>, adapters);
+        QFETCH(QString, expected);
         FakeMachine m;
-        m.hostName = QStringLiteral("no-such-host.invalid");
-        QVERIFY(!QHostAddress(IcIpAl()).isNull());
+        m.adapters = adapters;
+        QCOMPARE(IcIpAl(), expected);
     }
 
     void settingsFolderFollowsXdgAndIsCreated() {

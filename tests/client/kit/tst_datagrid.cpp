@@ -418,6 +418,55 @@ private slots:
         QCOMPARE(image.pixelColor(cell), QColor(Qt::red));
     }
 
+    // A narrow cell elides a number on one line, even in a column whose
+    // texts wrap; a text wraps there. Measured as the height of the ink.
+    void numbersNeverWrap_data() {
+        QTest::addColumn<bool>("wrapColumn");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("amount") << false << false;
+        QTest::newRow("amount in a wrapping column") << true << false;
+    }
+    void numbersNeverWrap() {
+        QFETCH(bool, wrapColumn);
+        QFETCH(bool, wraps);
+        Fixture f;
+        Table table = StockTable();
+        table.column(2).setDouble(2, 1884.99); // "1.884,99": breakable after the group separator
+        f.ds.SetData(std::move(table));
+        f.ds.FieldByName(QStringLiteral("FIYAT")).SetDisplayFormat(QString::fromLatin1(kAmount));
+        f.grid.SetRowHeight(80);
+        f.grid.resize(600, 300);
+        f.grid.SetColumnWidth(1, 40);
+        f.grid.SetColumnWidth(2, 40);
+        if (wrapColumn) {
+            GridColumn amount = f.grid.Column(2);
+            amount.wordWrap = true;
+            f.grid.AddColumn(amount);
+            f.grid.SetColumnWidth(f.grid.ColumnCount() - 1, 40);
+            f.grid.SetColumnVisible(2, false);
+        }
+        const int amount = wrapColumn ? f.grid.ColumnCount() - 1 : 2;
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QTableView* view = f.grid.View();
+        const QImage image = view->viewport()->grab().toImage();
+        // Data row 2 ("İç Ayna", 1.884,99) sits in grid row 2 in dataset order.
+        const auto inkHeight = [&](int column) {
+            const QRect cell = view->visualRect(f.grid.Model().index(2, column)).adjusted(2, 2, -2, -2);
+            int top = cell.bottom(), bottom = cell.top();
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return bottom - top + 1;
+        };
+        const int line = view->fontMetrics().height();
+        QVERIFY2(inkHeight(1) > line * 3 / 2, "the wrapping text column does not wrap"); // "İç Ayna"
+        QCOMPARE(inkHeight(amount) > line * 3 / 2, wraps);
+    }
+
     void fixedRowHeights() {
         Fixture f;
         f.grid.SetRowHeight(100);
@@ -456,6 +505,52 @@ private slots:
         QCOMPARE(f.grid.RowCount(), 1006);
         QVERIFY(f.grid.HasFocusedRow());
         QCOMPARE(f.grid.FocusedValue(QStringLiteral("STOK_STOKNO")).toInt(), 10);
+    }
+
+    // A click on a caption sorts ascending with the arrow shown, a second
+    // click descending, like a person does it, filter buttons and all; a
+    // grid with sorting switched off stays in the dataset's order.
+    void headerClickSorts_data() {
+        QTest::addColumn<bool>("sortable");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::newRow("text") << true << 1
+                              << QStringList{"", "balata", "Çamurluk", "ışık", "İç Ayna", "YAĞ FİLTRESİ"};
+        QTest::newRow("amount") << true << 2 << QStringList{"", "-4,00", "7,00", "12,50", "12,50", "100,25"};
+        QTest::newRow("sorting off") << false << 1 << QStringList{"YAĞ FİLTRESİ", "balata",   "İç Ayna",
+                                                                  "ışık",         "Çamurluk", ""};
+    }
+
+    void headerClickSorts() {
+        QFETCH(bool, sortable);
+        QFETCH(int, column);
+        QFETCH(QStringList, ascending);
+        Fixture f;
+        f.grid.SetFilterButtons(true);
+        f.grid.SetSorting(sortable);
+        f.grid.resize(600, 300);
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QHeaderView* header = f.grid.View()->horizontalHeader();
+        const auto column_texts = [&] {
+            QStringList texts;
+            for (int g = 0; g < f.grid.RowCount(); ++g)
+                texts << f.Text(g, column);
+            return texts;
+        };
+        const QPoint caption(header->sectionViewportPosition(column) + 8, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+        QCOMPARE(column_texts(), ascending);
+        QCOMPARE(header->isSortIndicatorShown(), sortable);
+        if (!sortable)
+            return;
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(column_texts(), descending);
     }
 
     void filterMenu() {

@@ -1,12 +1,17 @@
 // Excel export of a grid, read back from the written .xlsx: the rows the grid
 // shows in its order, visible columns in the user's order, captions as the
 // header row, numbers as numbers; the save dialog seam and the file name.
+// Runs under the Turkish locale, set up the way the program does it, since a
+// Turkish desktop is where numbers in the sheet's XML once came out as
+// "1884,99".
 #include "GridSamples.h"
+#include "common/Locale.h"
 #include "kit/ClientDataSet.h"
 #include "kit/DataGrid.h"
 #include "kit/DataSource.h"
 #include "kit/SaveDialog.h"
 #include "kit/XlsxExport.h"
+#include <QApplication>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <clocale>
 
 using namespace nervalo;
 
@@ -47,6 +53,14 @@ int ColumnOf(const QString& ref) {
     return column - 1;
 }
 
+// A number as the file format wants it (C locale); a text that is no such
+// number comes back as a string that names it, so a comparison shows it.
+QVariant XmlNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok); // QString parses the C locale only
+    return ok ? QVariant(value) : QVariant(QStringLiteral("not a number: ") + text);
+}
+
 // The first sheet's cells: texts as QString, numbers as double, booleans as
 // bool, empty cells invalid.
 QList<QList<QVariant>> ReadSheet(const QString& xml) {
@@ -69,7 +83,7 @@ QList<QList<QVariant>> ReadSheet(const QString& xml) {
             if (type == QStringLiteral("b"))
                 value = text == QStringLiteral("1");
             else if (type.isEmpty() || type == QStringLiteral("n"))
-                value = text.toDouble();
+                value = XmlNumber(text);
             while (rows.last().size() <= column)
                 rows.last().append(QVariant());
             rows.last()[column] = value;
@@ -130,6 +144,14 @@ class TestXlsxExport final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // The locale must really be Turkish, or this proves nothing
+        // (scripts/deps.sh generates tr_TR.UTF-8).
+        QCOMPARE(QLocale().name(), QStringLiteral("tr_TR"));
+        QVERIFY2(QByteArray(std::setlocale(LC_CTYPE, nullptr)).startsWith("tr_TR"),
+                 "tr_TR.UTF-8 is not installed: run scripts/deps.sh");
+        QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
+    }
     void init() {
         QVERIFY(dir_.isValid());
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() &&
@@ -157,6 +179,32 @@ private slots:
         // The amounts keep their display format as the cells' number format.
         QVERIFY(ZipMember(path, QStringLiteral("xl/styles.xml"))
                     .contains(QStringLiteral("formatCode=\"#,###,##0.00\"")));
+    }
+
+    // The widths of the sheet's columns follow the grid's (Excel stores
+    // characters of 7 pixels plus 5 pixels of padding) and are C-locale
+    // numbers, as are the cell values wholeGrid reads back.
+    void columnWidths() {
+        Fixture f;
+        f.grid.SetColumnWidth(1, 184);
+        f.grid.SetColumnWidth(2, 75);
+        const QString path = dir_.filePath(QStringLiteral("genislik.xlsx"));
+        ExportGridToXlsx(f.grid, path);
+        QList<int> expected;
+        for (const int c : f.grid.VisualColumns())
+            if (f.grid.Column(c).visible)
+                expected << std::max(f.grid.ColumnWidth(c), 20);
+        QList<QVariant> widths;
+        QXmlStreamReader reader(ZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"col")
+                widths << XmlNumber(reader.attributes().value(QStringLiteral("width")).toString());
+        QCOMPARE(widths.size(), expected.size());
+        for (int i = 0; i < widths.size(); ++i) {
+            QVERIFY2(widths[i].typeId() == QMetaType::Double, qPrintable(widths[i].toString()));
+            QVERIFY2(qAbs(widths[i].toDouble() * 7 - 5 - expected[i]) < 0.5,
+                     qPrintable(QStringLiteral("column %1: %2").arg(i).arg(widths[i].toDouble())));
+        }
     }
 
     void emptyGrid() {
@@ -206,5 +254,15 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_MAIN(TestXlsxExport)
+int main(int argc, char* argv[]) {
+    qputenv("LC_ALL", "tr_TR.UTF-8");
+    qputenv("LANG", "tr_TR.UTF-8");
+    // The C library takes the locale from the environment when the
+    // application starts; Qt may have read its own before main().
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QApplication app(argc, argv);
+    nervalo::ApplyLocale(app);
+    TestXlsxExport test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_xlsxexport.moc"

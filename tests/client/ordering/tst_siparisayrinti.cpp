@@ -3,6 +3,7 @@
 // filled over a recording transport as the previous-orders tab fills it.
 #include "client/remote/RecordingMessages.h"
 #include "client/remote/RecordingTransport.h"
+#include "kit/DataGrid.h"
 #include "ordering/OncekiSiparislerTab.h"
 #include "ordering/Tayrinti_siparis.h"
 #include "records/RecordJson.h"
@@ -134,6 +135,20 @@ private slots:
         QCOMPARE(f.w._kargo->text(), QStringLiteral("ARAS"));
         QCOMPARE(f.w.geometry().x(), 50);
         QCOMPARE(f.w.size(), QSize(1500, 750));
+    }
+
+    // The line grid shares its own width by the weights, the 30-pixel margin
+    // taken once: 1284 pixels over 22 weights make a unit of 57.
+    void lineGridWidths() {
+        Fixture f({{1884.99, 0, 20}}, {});
+        f.w.resize(1284, 602);
+        f.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+        QCOMPARE(f.w.cxGrid2->width(), 1284);
+        const QList<std::pair<const char*, int>> weights = {
+            {"VERILISTARIHI", 1}, {"BARKOD", 2}, {"STOKADI", 3}, {"TUTAR", 1}, {"KALAN", 1}};
+        for (const auto& [field, weight] : weights)
+            QCOMPARE(f.w.cxGrid2->ColumnWidth(f.w.cxGrid2->ColumnOfField(QLatin1String(field))), 57 * weight);
     }
 };
 

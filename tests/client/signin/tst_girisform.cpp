@@ -271,6 +271,24 @@ private Q_SLOTS:
         QCOMPARE(r.exit.count.load(), 1);
         QVERIFY(r.messages.boxes.isEmpty());
     }
+
+    // Escape, wherever the focus is, neither closes the window nor ends the program.
+    void escapeDoesNothing() {
+        Run r;
+        Tgirisform w(r.bagc, r.bilgi);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* box : {"adi", "sifre"}) {
+            Box(w, box)->setFocus();
+            QTest::keyClick(Box(w, box), Qt::Key_Escape);
+        }
+        w.findChild<QPushButton*>(QStringLiteral("Button2"))->setFocus();
+        QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QCOMPARE(r.exit.count.load(), 0);
+        QVERIFY(r.messages.boxes.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestGirisform)
