@@ -310,6 +310,13 @@ qint32 Field::AsInteger() const {
 }
 
 double Field::AsFloat() const {
+    // Numbers straight from their column: walks over every row read this
+    // once or twice per row.
+    const Column& c = column();
+    if ((c.storage() == Storage::Float64 || c.storage() == Storage::Int32) && !ds_->pendingValue(column_)) {
+        const int row = ds_->Row();
+        return row < 0 || c.isNull(row) ? 0.0 : c.numberAt(row);
+    }
     const QVariant v = Value();
     if (!v.isValid())
         return 0;
