@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace nervalo {
@@ -85,6 +86,12 @@ const Kolon kKolonlar[] = {
     {"IDNO", "", false, 0, false},
 };
 
+// The number columns a user may show.
+const QStringList kSayilar{"STOKHAR_MIKTAR",        "STOKHAR_TLBIRIMFIYATI", "STOKHAR_TLTUTAR",
+                           "STOKHAR_INDIRIM1",      "STOKHAR_INDIRIM2",      "KDV",
+                           "STOKHAR_TOPLAMINDIRIM", "STOKHAR_TOPLAMMASRAF",  "STOKHAR_NETTLBIRIMFIYATI",
+                           "STOKHAR_NETTLTUTAR",    "STOKHAR_TLVERGI",       "STOKHAR_VADE"};
+
 QLabel* Etiket(const char* name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
@@ -130,7 +137,8 @@ void Tayrinti_fatura::BuildGrid() {
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     for (const Kolon& k : kKolonlar) {
         GridColumn c = KolonYap(k);
-        c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // Amounts, quantities and rates read right-aligned.
+        c.alignment = (kSayilar.contains(c.fieldName) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         cxGrid2->AddColumn(c);
     }
     cxGrid2->AddSummary({SummaryKind::Count, {}, cxGrid2->ColumnOfField(QStringLiteral("OEMNO")), {}});
@@ -151,7 +159,7 @@ void Tayrinti_fatura::BuildGrid() {
     cxGrid2->setFont(font);
     cxGrid2->SetDataSource(&DataSource1);
     // The columns always fill the grid's width.
-    connect(cxGrid2, &DataGrid::Resized, this, [this] { cxGrid2->FitColumnsToWidth(); });
+    connect(cxGrid2, &DataGrid::Resized, this, &Tayrinti_fatura::Sigdir);
 }
 
 QWidget* Tayrinti_fatura::BuildBottom() {
@@ -212,8 +220,32 @@ QWidget* Tayrinti_fatura::BuildBottom() {
 }
 
 void Tayrinti_fatura::EnIyile() {
+    // The amounts get their format before the fit, so the fit measures
+    // what the cells show.
+    if (fatura_.Active())
+        SayiBicimle(fatura_);
     cxGrid2->ApplyBestFit();
+    dogalGenislik_.clear();
+    for (int c = 0; c < cxGrid2->ColumnCount(); ++c)
+        if (cxGrid2->Column(c).visible)
+            dogalGenislik_.append({c, cxGrid2->ColumnWidth(c)});
     FaturaBilgiYaz();
+}
+
+void Tayrinti_fatura::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Sigdir();
+}
+
+void Tayrinti_fatura::Sigdir() {
+    // Hidden, the grid's width is not its final one yet.
+    if (!cxGrid2->isVisible() || dogalGenislik_.isEmpty())
+        return;
+    cxGrid2->BeginUpdate();
+    for (const auto& [column, width] : dogalGenislik_)
+        cxGrid2->SetColumnWidth(column, width);
+    cxGrid2->EndUpdate();
+    cxGrid2->FitColumnsToWidth();
 }
 
 void Tayrinti_fatura::FaturaBilgiYaz() {
@@ -231,11 +263,8 @@ void Tayrinti_fatura::FaturaBilgiYaz() {
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize ekran = ekranBoyu ? ekranBoyu() : (screen ? screen->availableGeometry().size() : size());
-    setGeometry(40, y(), ekran.width() - 80, ekran.height() - 150);
-
-    if (fatura_.Active())
-        SayiBicimle(fatura_);
-    cxGrid2->FitColumnsToWidth();
+    // Centred vertically in what the 150 pixels leave.
+    setGeometry(40, 75, ekran.width() - 80, ekran.height() - 150);
 }
 
 void Tayrinti_fatura::KapatClick() {

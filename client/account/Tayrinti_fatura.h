@@ -24,11 +24,11 @@ public:
     ClientDataSet& fatura() { return fatura_; } // the invoice lines
     ClientDataSet& alt() { return alt_; }       // one row of totals
 
-    // Best fit of the line grid, then FaturaBilgiYaz: the five totals of
-    // `alt` ("#,###,##0.00", nothing computed), the header labels from the
-    // current row of `fatura`, the window sized from the screen, and the
-    // amount format on every Float field of `fatura`. An empty or closed
-    // dataset leaves its labels empty.
+    // The amount format on every Float field of `fatura`, best fit of the
+    // line grid, then FaturaBilgiYaz: the five totals of `alt`
+    // ("#,###,##0.00", nothing computed), the header labels from the current
+    // row of `fatura` and the window sized from the screen. An empty or
+    // closed dataset leaves its labels empty.
     void EnIyile();
     void KapatClick();
     // "Excel Kaydet": the save dialog, then the line grid to that file.
@@ -51,7 +51,12 @@ public:
     QPushButton* Kapat;
     QPushButton* Button2;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The best-fit widths scaled to fill the line grid, once it is on screen.
+    void Sigdir();
     void BuildGrid();
     QWidget* BuildBottom();
     void FaturaBilgiYaz();
@@ -59,6 +64,7 @@ private:
     ClientDataSet fatura_;
     ClientDataSet alt_;
     DataSource DataSource1{&fatura_};
+    QList<QPair<int, int>> dogalGenislik_; // column, best-fit width
 };
 
 } // namespace nervalo
