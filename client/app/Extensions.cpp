@@ -1,5 +1,6 @@
 #include "Extensions.h"
 #include "TForm1.h"
+#include "account/CariEkstreTab.h"
 #include "catalogue/CartEntry.h"
 #include "catalogue/ProductListTab.h"
 #include "catalogue/StockListTab.h"
@@ -36,6 +37,17 @@ TabContent StokListesi(TForm1& form) {
     return {tab, {}, {}};
 }
 
+TabContent CariEkstreSekmesi(TForm1& form) {
+    auto* tab = new CariEkstreTab(form.bagc(), form.sbilgi(), {Named<BusyIndicator>(form, "gifekstre")});
+    QPointer<CariEkstreTab> t(tab);
+    return {tab,
+            [t] {
+                if (t)
+                    t->sccariekstreShow();
+            },
+            {}};
+}
+
 TabContent UrunListesiSekmesi(TForm1& form, UrunListesi liste) {
     const bool yeni = liste == UrunListesi::Yeniler;
     ProductListBar bar{Named<BusyIndicator>(form, yeni ? "gifyeniler" : "gifkampanyali"), form.pageControl()};
@@ -64,6 +76,7 @@ QMap<QString, TabFactory> TabFactories() {
          [](TForm1& f) { return UrunListesiSekmesi(f, UrunListesi::Kampanyali); }},
         {QStringLiteral("ssepet"), SepetSekmesi},
         {QStringLiteral("sonceki"), OncekiSiparislerSekmesi},
+        {QStringLiteral("sccariekstre"), CariEkstreSekmesi},
     };
 }
 
