@@ -1,4 +1,5 @@
 #include "Tabs.h"
+#include "account/CariEkstreTab.h"
 #include "catalogue/ProductListTab.h"
 #include "catalogue/StockListTab.h"
 #include "ordering/OncekiSiparislerTab.h"
@@ -78,6 +79,16 @@ TabContent OncekiSiparisler(TabContext& c) {
             },
             {}};
 }
+TabContent CariEkstre(TabContext& c) {
+    auto* tab = new CariEkstreTab(c.bagc, c.sbilgi, {c.site.Busy()});
+    QPointer<CariEkstreTab> t(tab);
+    return {tab,
+            [t] {
+                if (t)
+                    t->sccariekstreShow();
+            },
+            {}};
+}
 } // namespace
 
 const std::vector<TabRow>& TabTable() {
@@ -108,7 +119,7 @@ const std::vector<TabRow>& TabTable() {
          1,
          QStringLiteral("gifekstre"),
          6,
-         {},
+         CariEkstre,
          {}},
         {QStringLiteral("syeniler"),
          QStringLiteral("Yeni Stoklar"),

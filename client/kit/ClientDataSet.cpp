@@ -310,6 +310,13 @@ qint32 Field::AsInteger() const {
 }
 
 double Field::AsFloat() const {
+    // Numbers straight from their column: walks over every row read this
+    // once or twice per row.
+    const Column& c = column();
+    if ((c.storage() == Storage::Float64 || c.storage() == Storage::Int32) && !ds_->pendingValue(column_)) {
+        const int row = ds_->Row();
+        return row < 0 || c.isNull(row) ? 0.0 : c.numberAt(row);
+    }
     const QVariant v = Value();
     if (!v.isValid())
         return 0;
@@ -582,7 +589,13 @@ void ClientDataSet::setFieldValue(int column, const QVariant& v) {
     requireColumn(column);
     if (state_ != State::Edit && state_ != State::Insert)
         Fail(QStringLiteral("Dataset not in edit or insert mode"));
-    const auto converted = ConvertFor(table_.column(column), v);
+    // A value already of the column's kind needs no conversion: walks that
+    // write a number or a text into every row stay cheap.
+    const Column& target = table_.column(column);
+    const bool same = (v.typeId() == QMetaType::Double && target.type() == ColumnType::Float) ||
+                      (v.typeId() == QMetaType::QString &&
+                       (target.type() == ColumnType::Text || target.type() == ColumnType::Memo));
+    const auto converted = same ? std::optional<QVariant>(v) : ConvertFor(target, v);
     if (!converted)
         Fail(QStringLiteral("'%1' is not a valid value for field '%2' (%3)")
                  .arg(v.toString(), table_.column(column).name(),

@@ -400,12 +400,45 @@ void DataGrid::ApplyBestFit() {
     EndUpdate();
 }
 
+void DataGrid::FitColumnsToWidth(int gridWidth) {
+    const int target = gridWidth < 0 ? view_->viewport()->width() : gridWidth;
+    QList<int> shown;
+    long long total = 0;
+    for (const int c : VisualColumns())
+        if (Column(c).visible) {
+            shown.append(c);
+            total += Column(c).width;
+        }
+    if (shown.isEmpty() || total <= 0 || target <= 0)
+        return;
+    BeginUpdate();
+    int used = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const int c = shown[i];
+        const int w = i + 1 < shown.size() ? int(Column(c).width * (long long)target / total) : target - used;
+        SetColumnWidth(c, w);
+        used += ColumnWidth(c);
+    }
+    EndUpdate();
+}
+
 void DataGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit Resized();
 }
 
 // ---- sort and filters ----
+
+void DataGrid::SetHeaderSorting(bool on) {
+    view_->setSortingEnabled(on);
+    header_->setSortIndicatorShown(on);
+    // Filter buttons and the column chooser still need header clicks.
+    header_->setSectionsClickable(true);
+}
+
+bool DataGrid::HeaderSorting() const {
+    return view_->isSortingEnabled();
+}
 
 void DataGrid::SortBy(int column, Qt::SortOrder order) {
     if (column >= 0 && model_->FieldIndex(column) < 0)

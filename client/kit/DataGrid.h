@@ -82,8 +82,18 @@ public:
     // Each visible column as wide as its header and the contents of (up to
     // a thousand of) its rows need.
     void ApplyBestFit();
+    // Scales the visible columns' widths by one factor so that together they
+    // fill `gridWidth` (the view's visible width when -1); what rounding
+    // leaves goes to the last visible column. Nothing when no visible column
+    // has a width.
+    void FitColumnsToWidth(int gridWidth = -1);
 
     // ---- sort and filters ----
+    // Whether a click on a column header sorts the grid (on by default).
+    // Off, the header shows no sort arrow and the rows keep the dataset's
+    // order; SortBy still works for the program.
+    void SetHeaderSorting(bool on);
+    bool HeaderSorting() const;
     void SortBy(int column, Qt::SortOrder order); // column -1: dataset order
     // Whether a click on a column's caption sorts by it (ascending first,
     // then alternating, the arrow showing which); on by default. Switching

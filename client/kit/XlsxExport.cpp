@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <clocale>
+#include <locale.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -71,9 +73,30 @@ struct ExportColumn {
     lxw_format* format;
 };
 
+// The writer prints numbers with the C library's formatting: under a locale
+// whose decimal separator is a comma (tr_TR) Excel would read "100,25" as
+// broken. This thread formats numbers the C way while the guard lives.
+class CNumbers final {
+public:
+    CNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr))), old_(c_ ? uselocale(c_) : nullptr) {}
+    ~CNumbers() {
+        if (c_) {
+            uselocale(old_);
+            freelocale(c_);
+        }
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t c_;
+    locale_t old_;
+};
+
 } // namespace
 
 void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
+    const CNumbers cNumbers;
     const DataGridModel& model = grid.Model();
     const int rows = grid.RowCount();
     if (rows + 1 > kMaxSheetRows)

@@ -1,4 +1,5 @@
 #include "Table.h"
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -193,8 +194,11 @@ void Column::setBytes(int row, std::string_view utf8)
     const std::uint32_t begin = offsets_[row], end = offsets_[row + 1];
     const std::int64_t delta = static_cast<std::int64_t>(utf8.size()) - (end - begin);
     pool_.replace(begin, end - begin, utf8);
-    for (std::size_t i = row + 1; i < offsets_.size(); ++i)
-        offsets_[i] = static_cast<std::uint32_t>(offsets_[i] + delta);
+    // Rewriting a cell with a text of the same length (a mark column walked
+    // row by row) must not cost a pass over the rows after it.
+    if (delta != 0)
+        for (std::size_t i = row + 1; i < offsets_.size(); ++i)
+            offsets_[i] = static_cast<std::uint32_t>(offsets_[i] + delta);
     markNull(row, false);
 }
 
@@ -239,6 +243,18 @@ bool Column::setValue(int row, const QVariant& v)
         }
         break;
     case Storage::Bytes: {
+        // Short ASCII texts (marks, codes) need no encoded copy on the heap.
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString();
+            char ascii[16];
+            if (s.size() <= qsizetype(sizeof ascii) &&
+                std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+                for (qsizetype i = 0; i < s.size(); ++i)
+                    ascii[i] = char(s[i].unicode());
+                setBytes(row, std::string_view(ascii, std::size_t(s.size())));
+                break;
+            }
+        }
         const QByteArray b = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         setBytes(row, std::string_view(b.constData(), static_cast<std::size_t>(b.size())));
         break;
