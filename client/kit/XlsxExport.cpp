@@ -75,7 +75,10 @@ struct ExportColumn {
 
 void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
     const DataGridModel& model = grid.Model();
-    const int rows = grid.RowCount();
+    // Grouped, every group goes out expanded: its caption row, then its rows.
+    const bool grouped = model.Grouped();
+    const GridGroups& groups = model.Groups();
+    const int rows = grouped ? int(groups.Rows().size()) + groups.GroupCount() : model.Index().Count();
     if (rows + 1 > kMaxSheetRows)
         Fail(QStringLiteral("%1 satır bir Excel sayfasına sığmaz (en çok %2)")
                  .arg(rows)
@@ -111,9 +114,7 @@ void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
         columns.push_back({c, field, format});
     }
 
-    for (int g = 0; g < rows; ++g) {
-        const int r = model.Index().DataRow(g);
-        const auto y = lxw_row_t(g + 1);
+    const auto writeRow = [&](int r, lxw_row_t y) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const auto& [c, field, format] = columns[i];
             const auto x = lxw_col_t(i);
@@ -149,6 +150,18 @@ void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
                 break;
             }
         }
+    };
+    if (grouped) {
+        lxw_row_t y = 1;
+        for (int g = 0; g < groups.GroupCount(); ++g) {
+            worksheet_write_string(sheet, y++, 0, CellUtf8(model.GroupText(g)).constData(), bold);
+            const GridGroups::Group& group = groups.GroupAt(g);
+            for (int i = group.first; i < group.first + group.count; ++i)
+                writeRow(groups.Rows()[std::size_t(i)], y++);
+        }
+    } else {
+        for (int g = 0; g < rows; ++g)
+            writeRow(model.Index().DataRow(g), lxw_row_t(g + 1));
     }
     book.Close(path);
 }
