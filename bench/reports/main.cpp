@@ -26,9 +26,9 @@ Table Siparisler(int rows, int groups) {
     t.addColumn(QStringLiteral("TUTAR"), ColumnType::Float);
     for (int r = 0; r < rows; ++r) {
         const QByteArray satici = "SATICI ŞÜĞ " + QByteArray::number((r * 7919) % groups);
-        t.column(0).appendBytes(satici);
+        t.column(0).appendBytes(satici.toStdString());
         t.column(1).appendDouble(45000 + r % 365);
-        t.column(2).appendBytes("CARİ " + QByteArray::number(r % 5000));
+        t.column(2).appendBytes(("CARİ " + QByteArray::number(r % 5000)).toStdString());
         const double net = (r % 1000) * 1.37;
         t.column(3).appendDouble(net * 0.2);
         t.column(4).appendDouble(net);
@@ -44,10 +44,10 @@ Table Stoklar(int rows) {
     for (const char* f : {"MIKTAR", "NETTUTAR", "TLVERGI", "TUTAR"})
         t.addColumn(QLatin1String(f), ColumnType::Float);
     for (int r = 0; r < rows; ++r) {
-        t.column(0).appendBytes("869" + QByteArray::number(r));
-        t.column(1).appendBytes("K" + QByteArray::number(r));
-        t.column(2).appendBytes("PARÇA " + QByteArray::number(r));
-        t.column(3).appendBytes("DEP " + QByteArray::number(r % 12));
+        t.column(0).appendBytes(("869" + QByteArray::number(r)).toStdString());
+        t.column(1).appendBytes(("K" + QByteArray::number(r)).toStdString());
+        t.column(2).appendBytes(("PARÇA " + QByteArray::number(r)).toStdString());
+        t.column(3).appendBytes(("DEP " + QByteArray::number(r % 12)).toStdString());
         for (int c = 4; c < 8; ++c)
             t.column(c).appendDouble((r % 97) * (c - 3) * 1.11);
     }

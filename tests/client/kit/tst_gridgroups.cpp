@@ -73,6 +73,8 @@ struct Fixture {
         }
         return rows;
     }
+    // The tester only reads; the grid hands its model out const.
+    DataGridModel* model() { return const_cast<DataGridModel*>(&grid.Model()); }
     ClientDataSet ds;
     DataSource source{&ds};
     DataGrid grid;
@@ -86,8 +88,7 @@ private slots:
 
     void collapsedGroupsInOrderWithFooters() {
         Fixture f;
-        QAbstractItemModelTester tester(&f.grid.Model(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(f.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(f.grid.GroupCount(), 4);
         QCOMPARE(f.Rows(),
                  (QStringList{"H:SATICIADI : (Boş) (1)", "F:1|1,00  1,00", "H:SATICIADI : ÇETİN (1)",
@@ -99,8 +100,7 @@ private slots:
 
     void expandOneAndAllKeepsSortAndFilterInside() {
         Fixture f;
-        QAbstractItemModelTester tester(&f.grid.Model(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(f.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         f.grid.SetGroupExpanded(3, true);
         QCOMPARE(f.Rows().mid(6),
                  (QStringList{"H:SATICIADI : ŞENOL (3)", "D:3", "D:1", "D:2", "F:3|60,00  20,00"}));
