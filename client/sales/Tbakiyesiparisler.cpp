@@ -43,6 +43,15 @@ QPlainTextEdit* Not(const char* name, QWidget* parent) {
     return m;
 }
 
+// The focused row's value of `field`; null when the server left the field
+// out, so an odd answer shows as empty rather than failing.
+QVariant Alan(const DataGrid& grid, const char* field) {
+    const ClientDataSet* ds = grid.Model().DataSet();
+    if (!ds || ds->FindField(QLatin1String(field)) < 0)
+        return {};
+    return grid.FocusedValue(QLatin1String(field));
+}
+
 std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi& bilgi) {
     auto k = std::make_unique<TSonucBilgisi>();
     k->Kopyala(bilgi);
@@ -314,7 +323,7 @@ bool Tbakiyesiparisler::Cagir(const std::function<void()>& call) {
 
 void Tbakiyesiparisler::DipAyrintiAl() {
     bool ok = false;
-    const int idno = cxGrid1->FocusedValue(QStringLiteral("IDNO")).toInt(&ok);
+    const int idno = Alan(*cxGrid1, "IDNO").toInt(&ok);
     if (!ok)
         return;
     Cagir([&] {
@@ -346,7 +355,7 @@ struct Odak {
 };
 
 Odak OdakOku(const DataGrid& grid) {
-    const auto v = [&grid](const char* field) { return grid.FocusedValue(QLatin1String(field)); };
+    const auto v = [&grid](const char* field) { return Alan(grid, field); };
     return {v("STOK_STOKNO").toInt(), v("SIRANO").toInt(),   v("STOKHAR_NO").toInt(),
             v("MIKTAR").toDouble(),   v("KALAN").toDouble(), v("BARKOD").toString()};
 }
@@ -371,16 +380,14 @@ void Tbakiyesiparisler::YeniBakiyeGonder() {
         return;
     const Odak o = OdakOku(*cxGrid1);
     BakiyeSatiri satir;
-    const auto metin = [this](const char* field) {
-        return cxGrid1->FocusedValue(QLatin1String(field)).toString();
-    };
+    const auto metin = [this](const char* field) { return Alan(*cxGrid1, field).toString(); };
     satir.barkod = o.barkod;
     satir.aciklama = metin("ACIKLAMA");
     satir.finishKod = metin("FINISHKOD");
     satir.marka = metin("MARKA");
     satir.model = metin("MODEL");
     satir.alinan = o.miktar;
-    satir.teslimEdilen = cxGrid1->FocusedValue(QStringLiteral("TESLIMEDILEN")).toDouble();
+    satir.teslimEdilen = Alan(*cxGrid1, "TESLIMEDILEN").toDouble();
     satir.eskiBakiye = o.kalan;
     satir.elimizde = metin("ELDEKI");
     if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"),
@@ -405,8 +412,8 @@ void Tbakiyesiparisler::YeniFiyatGonder() {
     if (!cxGrid1->HasFocusedRow())
         return;
     const Odak o = OdakOku(*cxGrid1);
-    Tfiyatdegistir dialog(cxGrid1->FocusedValue(QStringLiteral("BIRIMFIYAT")).toDouble(),
-                          cxGrid1->FocusedValue(QStringLiteral("INDIRIMORANI1")).toDouble(), this);
+    Tfiyatdegistir dialog(Alan(*cxGrid1, "BIRIMFIYAT").toDouble(), Alan(*cxGrid1, "INDIRIMORANI1").toDouble(),
+                          this);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     const double fiyat = dialog.Fiyat();

@@ -66,7 +66,7 @@ Table Bakiyeler(const QList<Satir>& satirlar) {
         t.column(8).appendDouble(2);
         t.column(9).appendDouble(12.5);
         t.column(10).appendDouble(10);
-        t.column(11).appendBytes(QByteArray("B") + QByteArray::number(i));
+        t.column(11).appendBytes((QByteArray("B") + QByteArray::number(i)).toStdString());
     }
     return t;
 }
@@ -184,12 +184,13 @@ private slots:
         Fixture f({{10, 1}, {20, 2}});
         f.messages.answer = DialogButton::None; // the preselected button
         f.w->cxGrid1->SetFocusedRow(1);
-        SetDialogRunner([](QDialog& d) {
+        // The price dialog's starting values: the focused line's price and first rate.
+        QList<double> onceki;
+        SetDialogRunner([&onceki](QDialog& d) {
             if (auto* b = qobject_cast<Tbakiyedegistir*>(&d))
                 b->adet->setValue(4);
             if (auto* p = qobject_cast<Tfiyatdegistir*>(&d)) {
-                QCOMPARE(p->Fiyat(), 12.5);
-                QCOMPARE(p->Iskonto(), 10.0);
+                onceki = {p->Fiyat(), p->Iskonto()};
                 p->_fiyat->setValue(15.75);
                 p->_iskonto->setValue(25);
             }
@@ -218,6 +219,8 @@ private slots:
         sent.removeFirst();
         QCOMPARE(sent, args);
         QCOMPARE(f.messages.boxes, boxes);
+        if (islem == QLatin1String("fiyat"))
+            QCOMPARE(onceki, (QList<double>{12.5, 10.0}));
     }
 
     void cancelledDialogSendsNothing() {
@@ -347,6 +350,9 @@ private slots:
         QFETCH(bool, durum);
         auto log = std::make_shared<RecordingLog>();
         RemoteConnection bagc(RecordingFactory(log));
+        bagc.SetParam(QStringLiteral("HostName"), QStringLiteral("sunucu"));
+        QStringList errors;
+        SetDefaultErrorBox([&errors](const QString& t) { errors << t; });
         TSonucBilgisi bilgi;
         bilgi.SetCARINO(9);
         bilgi.SetMusteriTipi(tip);
@@ -363,6 +369,8 @@ private slots:
         QTRY_VERIFY(!w.Yukleniyor());
         QCOMPARE(log->requests.size(), std::size_t(1));
         QCOMPARE(log->requests[0].body.value(QStringLiteral("params")).toArray(), (QJsonArray{9, 812}));
+        SetDefaultErrorBox(nullptr);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
     }
 
     void reportShowReplacesOnlyTheActiveTab() {
@@ -381,6 +389,9 @@ private slots:
             return TabloCevabi(t);
         };
         RemoteConnection bagc(RecordingFactory(log));
+        bagc.SetParam(QStringLiteral("HostName"), QStringLiteral("sunucu"));
+        QStringList errors;
+        SetDefaultErrorBox([&errors](const QString& t) { errors << t; });
         TSonucBilgisi bilgi;
         bilgi.SetMusteriTipi(2);
         Traporform w(bagc, bilgi);
@@ -407,6 +418,8 @@ private slots:
         QCOMPARE(
             w.siparisGrid->Model().GroupSummaryText(1, w.siparisGrid->ColumnOfField(QStringLiteral("TUTAR"))),
             QStringLiteral("20,00"));
+        SetDefaultErrorBox(nullptr);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
     }
 };
 
