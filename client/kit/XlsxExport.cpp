@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <locale.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -23,6 +24,35 @@ constexpr int kMaxCellChars = 32767;
 QByteArray CellUtf8(const QString& text) {
     return (text.size() > kMaxCellChars ? text.left(kMaxCellChars) : text).toUtf8();
 }
+
+// The library prints numbers into the sheet's XML with printf, which
+// follows LC_NUMERIC: under a Turkish locale 100.25 would go out as
+// "100,25" and Excel would read it as text or 0. The writing thread uses
+// the C numeric locale while a workbook is open (uselocale is per thread).
+class CNumericLocale final {
+public:
+    CNumericLocale() {
+        // Every other category stays as the process has it.
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        c_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : locale_t{};
+        if (c_)
+            previous_ = uselocale(c_);
+        else if (base)
+            freelocale(base);
+    }
+    ~CNumericLocale() {
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t c_{};
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
 
 class Workbook final {
 public:
@@ -60,6 +90,7 @@ public:
     }
 
 private:
+    CNumericLocale numbers_; // first: outlives the closing in the destructor
     QByteArray path_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
