@@ -79,10 +79,16 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     opt.backgroundBrush = Qt::NoBrush;
     opt.palette.setColor(QPalette::Text, textColor);
-    if (column.wordWrap || column.kind == CellKind::Memo)
+    if (column.wordWrap || column.kind == CellKind::Memo) {
         opt.features |= QStyleOptionViewItem::WrapText;
-    else
+    } else {
         opt.textElideMode = Qt::ElideRight;
+        // The view wraps texts on its own; a number broken at its group
+        // separator reads as two numbers, so it is elided instead.
+        const int type = index.data(DataGridModel::ValueRole).typeId();
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
+            opt.features &= ~QStyleOptionViewItem::WrapText;
+    }
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
