@@ -1,4 +1,5 @@
 #include "Tbakiyesiparisler.h"
+#include "EkraniKapla.h"
 #include "Tbakiyedegistir.h"
 #include "Tfiyatdegistir.h"
 #include "catalogue/StockIcons.h"
@@ -128,7 +129,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(RemoteConnection& bagim, const TSonucBilgis
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(cxGrid1, 1);
-    column->addWidget(BuildLegend());
+    lejant_ = BuildLegend();
+    column->addWidget(lejant_);
     column->addWidget(BuildBottom());
 
     connect(cxGrid1, &DataGrid::Resized, this, &Tbakiyesiparisler::BakiyeGridAyarla);
@@ -245,6 +247,8 @@ void Tbakiyesiparisler::KolonlariAyarla(BakiyeGirisi giris) {
 void Tbakiyesiparisler::Gom() {
     setWindowFlags(Qt::Widget);
     kapat->hide();
+    // The main window shows the same legend right below its tabs.
+    lejant_->hide();
 }
 
 bool Tbakiyesiparisler::Yukleniyor() const {
@@ -443,7 +447,7 @@ void BakiyeleriniGoster(RemoteConnection& bagim, const TSonucBilgisi& bilgi, QWi
     Tbakiyesiparisler w(bagim, *kopya, {}, parent);
     w.KolonlariAyarla(BakiyeGirisi::CariSecimi);
     w.BakiyeAlalim();
-    w.setWindowState(Qt::WindowMaximized);
+    EkraniKapla(w);
     ExecDialog(w);
 }
 

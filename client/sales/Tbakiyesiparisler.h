@@ -55,7 +55,7 @@ public:
     // The entry point's columns for the user type of `bilgi`; shows the
     // popup item "Fiyat Değiştir" for a manager.
     void KolonlariAyarla(BakiyeGirisi giris);
-    // Embedded in a tab: no frame, no "Kapat".
+    // Embedded in a tab: no frame, no "Kapat", no legend of its own.
     void Gom();
 
     // Loads the lines of bilgi's CARINO in the background, then computes the
@@ -119,6 +119,7 @@ private:
     std::shared_ptr<ClientDataSet> bakiyesepet_ = std::make_shared<ClientDataSet>();
     DataSource kaynak_{bakiyesepet_.get()};
     TSiparisDipAyrinti asagi_;
+    QWidget* lejant_; // the DURUM legend
     std::unique_ptr<TabLoad> load_;
 };
 

@@ -1,4 +1,5 @@
 #include "Traporform.h"
+#include "EkraniKapla.h"
 #include "codec/Wire.h"
 #include "common/BaglantiAc.h"
 #include "common/DataSetHelpers.h"
@@ -25,17 +26,18 @@ struct Alan {
     bool shown;
 };
 
-// In grid order.
+// In grid order. Dates, delivery kinds and departments get the room their
+// texts and the header's filter button need.
 const Alan kSiparisAlanlari[] = {
-    {"SATICIADI", 68, false}, {"TARIH", 60, true},      {"IDNO", 42, false},    {"VERGI", 120, true},
+    {"SATICIADI", 68, false}, {"TARIH", 80, true},      {"IDNO", 42, false},    {"VERGI", 120, true},
     {"NETTUTAR", 114, true},  {"TUTAR", 114, true},     {"CARINO", 46, false},  {"KUR", 28, false},
-    {"KURTL", 41, false},     {"VERENIDNO", 69, false}, {"KARGO", 90, true},    {"TESLIM", 52, true},
+    {"KURTL", 41, false},     {"VERENIDNO", 69, false}, {"KARGO", 90, true},    {"TESLIM", 100, true},
     {"VEREN", 130, true},     {"CARIKOD", 136, true},   {"CARIADI", 415, true}, {"DURUM", 119, true},
     {"KARGOADI", 158, true},
 };
 
 const Alan kStokAlanlari[] = {
-    {"BARKOD", 200, true}, {"KOD", 133, true},      {"ADI", 317, true},     {"DEPARTMAN", 94, true},
+    {"BARKOD", 200, true}, {"KOD", 133, true},      {"ADI", 317, true},     {"DEPARTMAN", 120, true},
     {"MIKTAR", 86, true},  {"NETTUTAR", 120, true}, {"TLVERGI", 113, true}, {"TUTAR", 150, true},
 };
 
@@ -206,7 +208,7 @@ void Traporform::Getir(TabLoad& load, DataGrid& grid, const std::shared_ptr<Clie
 
 void RaporlariGoster(const RemoteConnection& bagc, const TSonucBilgisi& sbilgi, QWidget* parent) {
     Traporform w(bagc, sbilgi, parent);
-    w.setWindowState(Qt::WindowMaximized);
+    EkraniKapla(w);
     ExecDialog(w);
 }
 

@@ -10,11 +10,11 @@
 #include "remote/ResultLoading.h"
 #include "remote/TServerMethods1Client.h"
 #include <QGuiApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nervalo {
 
