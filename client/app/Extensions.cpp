@@ -6,9 +6,13 @@
 #include "common/BusyIndicator.h"
 #include "ordering/OrderingTabs.h"
 #include "ordering/Sepet.h"
+#include "sales/Tbakiyesiparisler.h"
+#include "sales/Traporform.h"
+#include "sales/Ttumsiparisler.h"
 #include <QAbstractButton>
 #include <QMenu>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace nervalo {
 
@@ -26,6 +30,9 @@ TabContent StokListesi(TForm1& form) {
     bar.sayfalar = form.pageControl();
     bar.popstok = Named<QMenu>(form, "popstok");
     bar.pencereGenisligi = [&form] { return form.width(); };
+    bar.siparisleriGoster = [&form](qint32 stokno) {
+        TumSiparislerGoster(form.bagc(), form.sbilgi(), stokno, &form);
+    };
     auto* tab = new StockListTab(bar, form.bagc(), form.sbilgi(),
                                  SepetGirisi(form, form.bagc(), form.sbilgi(), Sepetim(form)));
     QPointer<StockListTab> t(tab);
@@ -54,6 +61,31 @@ TabContent UrunListesiSekmesi(TForm1& form, UrunListesi liste) {
             },
             {}};
 }
+// "Bakiyeler": a new backorder window on every show, freed on every hide,
+// so each visit reloads and follows a change of the current account.
+TabContent BakiyelerSekmesi(TForm1& form) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto benimbakiyesiparisler = std::make_shared<QPointer<Tbakiyesiparisler>>();
+    QPointer<QWidget> p(page);
+    return {page,
+            [&form, p, benimbakiyesiparisler] {
+                if (!p || *benimbakiyesiparisler)
+                    return;
+                auto* w = new Tbakiyesiparisler(form.bagc(), form.sbilgi(), {}, p);
+                w->KolonlariAyarla(BakiyeGirisi::Sekme);
+                w->Gom();
+                p->layout()->addWidget(w);
+                w->show();
+                w->BakiyeAlalim();
+                *benimbakiyesiparisler = w;
+            },
+            [benimbakiyesiparisler] {
+                delete benimbakiyesiparisler->data();
+                *benimbakiyesiparisler = nullptr;
+            }};
+}
 } // namespace
 
 QMap<QString, TabFactory> TabFactories() {
@@ -64,6 +96,7 @@ QMap<QString, TabFactory> TabFactories() {
          [](TForm1& f) { return UrunListesiSekmesi(f, UrunListesi::Kampanyali); }},
         {QStringLiteral("ssepet"), SepetSekmesi},
         {QStringLiteral("sonceki"), OncekiSiparislerSekmesi},
+        {QStringLiteral("sTabbakiyeler"), BakiyelerSekmesi},
     };
 }
 
@@ -73,7 +106,7 @@ StartupLoaders DefaultStartupLoaders() {
 }
 
 std::function<void(TForm1&)> RaporlarAc() {
-    return {};
+    return [](TForm1& form) { RaporlariGoster(form.bagc(), form.sbilgi(), &form); };
 }
 
 } // namespace nervalo

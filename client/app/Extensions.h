@@ -37,7 +37,7 @@ struct StartupLoaders {
 };
 StartupLoaders DefaultStartupLoaders();
 
-// The "Raporlar" window of the general menu; empty until the sales tools land.
+// The "Raporlar" window of the general menu.
 std::function<void(TForm1&)> RaporlarAc();
 
 } // namespace nervalo

@@ -86,11 +86,18 @@ StockListTab::StockListTab(StockSearchBar bar, RemoteConnection& bagc, TSonucBil
             connect(s2, &QAction::triggered, this, &StockListTab::cxGrid1DBTableView1DblClick);
         if (QAction* hareket = item("StokHareketleri1"))
             connect(hareket, &QAction::triggered, this, &StockListTab::StokHareketGoster);
-        // The order balance and order movement windows do not exist yet: an
-        // item that does nothing when clicked would only puzzle the user.
-        for (const char* name : {"B1", "S3"})
-            if (QAction* a = item(name))
-                a->setEnabled(false);
+        // Nothing happens without a focused row (an empty list).
+        if (QAction* s3 = item("S3")) {
+            s3->setEnabled(bool(bar_.siparisleriGoster));
+            connect(s3, &QAction::triggered, this, [this] {
+                if (grid_->HasFocusedRow() && bar_.siparisleriGoster)
+                    bar_.siparisleriGoster(grid_->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt());
+            });
+        }
+        // The stock item's own balance window does not exist yet: an item
+        // that does nothing when clicked would only puzzle the user.
+        if (QAction* b1 = item("B1"))
+            b1->setEnabled(false);
     }
 }
 

@@ -37,6 +37,9 @@ struct StockSearchBar {
     QTabWidget* sayfalar = nullptr;        // sPageControl1, holding the tab sheet "sstoklistesi"
     QMenu* popstok = nullptr;              // items S2, S3, StokHareketleri1
     std::function<int()> pencereGenisligi; // the main window's width
+    // "Siparişleri Göster" (S3): the order lines of a stock item; the item is
+    // disabled when empty.
+    std::function<void(qint32 stokno)> siparisleriGoster;
 };
 
 class StockListTab final : public QWidget {

@@ -7,6 +7,8 @@
 #include "catalogue/ProductListTab.h"
 #include "catalogue/StockListTab.h"
 #include "common/BusyIndicator.h"
+#include "sales/Tbakiyesiparisler.h"
+#include "sales/Ttumsiparisler.h"
 #include <QPointer>
 
 namespace nervalo {
@@ -78,6 +80,8 @@ TabContent SepetSekmesi(TForm1& form) {
 TabContent OncekiSiparislerSekmesi(TForm1& form) {
     OncekiSiparislerBaglami baglam;
     baglam.gifoncekiler = form.findChild<BusyIndicator*>(QStringLiteral("gifoncekiler"));
+    baglam.siparisBakiyeleri = [&form] { SiparisBakiyeleriGoster(form.bagc(), form.sbilgi(), &form); };
+    baglam.tumSiparisler = [&form] { TumSiparislerGoster(form.bagc(), form.sbilgi(), 0, &form); };
     auto* tab = new OncekiSiparislerTab(form.bagc(), form.sbilgi(), baglam);
     QPointer<OncekiSiparislerTab> t(tab);
     return {tab,
