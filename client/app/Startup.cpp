@@ -1,4 +1,6 @@
 #include "Startup.h"
+#include "TForm1.h"
+#include "sales/Traporform.h"
 
 namespace nervalo {
 
@@ -7,7 +9,7 @@ StartupLoaders DefaultStartupLoaders() {
 }
 
 std::function<void(TForm1&)> RaporlarAc() {
-    return {};
+    return [](TForm1& form) { RaporlariGoster(form.bagc(), form.sbilgi(), &form); };
 }
 
 } // namespace nervalo

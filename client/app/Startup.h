@@ -30,7 +30,7 @@ struct StartupLoaders {
 // The steps as far as they exist (empty steps are skipped).
 StartupLoaders DefaultStartupLoaders();
 
-// The "Raporlar" window of the general menu; empty until the sales tools land.
+// The "Raporlar" window of the general menu.
 std::function<void(TForm1&)> RaporlarAc();
 
 } // namespace nervalo

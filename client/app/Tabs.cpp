@@ -6,9 +6,13 @@
 #include "ordering/Sepet.h"
 #include "ordering/SepetTab.h"
 #include "ordering/SiparisGonder.h"
+#include "sales/Tbakiyesiparisler.h"
+#include "sales/Ttumsiparisler.h"
 #include <QFile>
 #include <QPointer>
 #include <QSet>
+#include <QVBoxLayout>
+#include <memory>
 
 namespace nervalo {
 
@@ -22,6 +26,12 @@ template <class Tab> std::function<void(const QString&, bool)> ColumnSwitch(Tab*
 
 TabContent StokListesi(TabContext& c) {
     auto* tab = new StockListTab(c.site, c.bagc, c.sbilgi, c.cartEntry);
+    RemoteConnection* bagc = &c.bagc;
+    TSonucBilgisi* sbilgi = &c.sbilgi;
+    QPointer<QWidget> window(c.window);
+    tab->SetSiparisleriGoster([bagc, sbilgi, window](qint32 stokno) {
+        TumSiparislerGoster(*bagc, *sbilgi, stokno, window);
+    });
     c.registerColumns(QStringLiteral("cxGrid1"), ColumnSwitch(tab));
     return {tab, {}, {}};
 }
@@ -70,6 +80,11 @@ TabContent SepetSekmesi(TabContext& c) {
 TabContent OncekiSiparisler(TabContext& c) {
     OncekiSiparislerBaglami baglam;
     baglam.gifoncekiler = c.site.Busy();
+    RemoteConnection* bagc = &c.bagc;
+    TSonucBilgisi* sbilgi = &c.sbilgi;
+    QPointer<QWidget> window(c.window);
+    baglam.siparisBakiyeleri = [bagc, sbilgi, window] { SiparisBakiyeleriGoster(*bagc, *sbilgi, window); };
+    baglam.tumSiparisler = [bagc, sbilgi, window] { TumSiparislerGoster(*bagc, *sbilgi, 0, window); };
     auto* tab = new OncekiSiparislerTab(c.bagc, c.sbilgi, baglam);
     QPointer<OncekiSiparislerTab> t(tab);
     return {tab,
@@ -88,6 +103,33 @@ TabContent CariEkstre(TabContext& c) {
                     t->sccariekstreShow();
             },
             {}};
+}
+// "Bakiyeler": a new backorder window on every show, freed on every hide,
+// so each visit reloads and follows a change of the current account.
+TabContent Bakiyeler(TabContext& c) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto shown = std::make_shared<QPointer<Tbakiyesiparisler>>();
+    QPointer<QWidget> p(page);
+    RemoteConnection* bagc = &c.bagc;
+    TSonucBilgisi* sbilgi = &c.sbilgi;
+    return {page,
+            [bagc, sbilgi, p, shown] {
+                if (!p || *shown)
+                    return;
+                auto* w = new Tbakiyesiparisler(*bagc, *sbilgi, {}, p);
+                w->KolonlariAyarla(BakiyeGirisi::Sekme);
+                w->Gom();
+                p->layout()->addWidget(w);
+                w->show();
+                w->BakiyeAlalim();
+                *shown = w;
+            },
+            [shown] {
+                delete shown->data();
+                *shown = nullptr;
+            }};
 }
 } // namespace
 
@@ -139,7 +181,7 @@ const std::vector<TabRow>& TabTable() {
          3,
          {},
          {}},
-        {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, {}, -1, {}, {}},
+        {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, {}, -1, Bakiyeler, {}},
     };
     return rows;
 }

@@ -80,6 +80,11 @@ StockListTab::StockListTab(TabSite& site, RemoteConnection& bagc, TSonucBilgisi&
     BuildPopup();
 }
 
+void StockListTab::SetSiparisleriGoster(std::function<void(qint32 stokno)> open) {
+    siparisleriGoster_ = std::move(open);
+    s3_->setEnabled(bool(siparisleriGoster_));
+}
+
 void StockListTab::BuildPopup() {
     popstok_ = new QMenu(this);
     popstok_->setObjectName(QStringLiteral("popstok"));
@@ -92,10 +97,15 @@ void StockListTab::BuildPopup() {
     };
     connect(add("S2", QStringLiteral("Sepete Ekle")), &QAction::triggered, this,
             &StockListTab::cxGrid1DBTableView1DblClick);
-    // The order balance and order movement windows do not exist yet: an
-    // item that does nothing when clicked would only puzzle the user.
+    // The stock item's own balance window does not exist: an item that does
+    // nothing when clicked would only puzzle the user.
     add("B1", QStringLiteral("Sipariş Bakiyeleriniz"))->setEnabled(false);
-    add("S3", QStringLiteral("Siparişleri Göster"))->setEnabled(false);
+    s3_ = add("S3", QStringLiteral("Siparişleri Göster"));
+    s3_->setEnabled(false);
+    connect(s3_, &QAction::triggered, this, [this] {
+        if (grid_->HasFocusedRow() && siparisleriGoster_)
+            siparisleriGoster_(grid_->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt());
+    });
     connect(add("StokHareketleri1", QStringLiteral("Stok Hareketleri")), &QAction::triggered, this,
             &StockListTab::StokHareketGoster);
     grid_->SetPopupMenu(popstok_);

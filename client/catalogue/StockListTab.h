@@ -20,6 +20,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QAction;
 class QLineEdit;
 class QMenu;
 
@@ -59,6 +60,10 @@ public:
     void cxGrid1DBTableView1DblClick();
     // "Stok Hareketleri": the movements of the focused item, in their window.
     void StokHareketGoster();
+    // "Siparişleri Göster" (S3) opens the order lines of a stock item through
+    // `open`; the item stays disabled until one is given, and does nothing
+    // without a focused row (an empty list).
+    void SetSiparisleriGoster(std::function<void(qint32 stokno)> open);
     // The "Fiyat Bilgisi" text of a dataset row (see FiyatBilgisiMetni);
     // without the campaign line once the campaign columns are taken away
     // from the user.
@@ -87,6 +92,8 @@ private:
     TabSite& site_;
     SearchBar bar_;
     QMenu* popstok_ = nullptr; // items S2, B1, S3, StokHareketleri1
+    QAction* s3_ = nullptr;
+    std::function<void(qint32 stokno)> siparisleriGoster_;
     RemoteConnection& bagc_;
     TSonucBilgisi& sbilgi_;
     CartEntry& cart_;

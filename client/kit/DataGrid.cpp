@@ -2,11 +2,15 @@
 #include "kit/DataSource.h"
 #include "kit/GridDelegate.h"
 #include "kit/GridHeader.h"
+#include "kit/GroupByBox.h"
 #include "kit/WidthRule.h"
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nervalo {
@@ -22,6 +26,8 @@ public:
     GridView(const DataGridModel* model, QWidget* parent) : QTableView(parent), model_(model) {}
 
     bool incrementalSearch = true;
+    // Opens or closes a group (a click on its header row, Right and Left on it).
+    std::function<void(int group, bool expand)> expandGroup;
 
     // What the column's cells need (QTableView looks at up to a thousand rows).
     int contentsWidth(int column) const { return sizeHintForColumn(column); }
@@ -34,7 +40,17 @@ public:
             return;
         const QString candidate = typed_ + search;
         const int from = currentIndex().isValid() ? currentIndex().row() : 0;
-        const int row = model_->Index().FindPrefix(model_->FieldIndex(column), candidate, from);
+        int row = -1;
+        if (model_->Grouped()) {
+            // Searched in the index's order, shown only where its group is open.
+            const GridIndex& index = model_->Index();
+            const int dataRow = model_->DataRowAt(from);
+            const int indexFrom = dataRow >= 0 ? std::max(index.GridRowOf(dataRow), 0) : 0;
+            const int hit = index.FindPrefix(model_->FieldIndex(column), candidate, indexFrom);
+            row = hit >= 0 ? model_->ModelRowOf(index.DataRow(hit)) : -1;
+        } else {
+            row = model_->Index().FindPrefix(model_->FieldIndex(column), candidate, from);
+        }
         if (row < 0)
             return;
         typed_ = candidate;
@@ -44,7 +60,51 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (!model_->Grouped())
+            return;
+        QPainter painter(viewport());
+        const int top = std::max(rowAt(0), 0);
+        int bottom = rowAt(viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = model_->rowCount() - 1;
+        for (int row = top; row <= bottom; ++row) {
+            int group = -1;
+            if (kindAt(row, &group) != GridGroups::RowKind::Header)
+                continue;
+            const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+            painter.fillRect(rect, palette().color(QPalette::AlternateBase));
+            painter.setPen(palette().color(QPalette::Text));
+            const QString mark =
+                model_->Groups().GroupAt(group).expanded ? QStringLiteral("▾  ") : QStringLiteral("▸  ");
+            QFont bold = font();
+            bold.setBold(true);
+            painter.setFont(bold);
+            painter.drawText(rect.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                             mark + model_->GroupText(group));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        int group = -1;
+        const int row = rowAt(event->position().toPoint().y());
+        if (row >= 0 && kindAt(row, &group) == GridGroups::RowKind::Header &&
+            event->button() == Qt::LeftButton && expandGroup) {
+            setCurrentIndex(model()->index(row, std::max(currentIndex().column(), 0)));
+            expandGroup(group, !model_->Groups().GroupAt(group).expanded);
+            return;
+        }
+        QTableView::mousePressEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
+        int group = -1;
+        if ((event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) && currentIndex().isValid() &&
+            kindAt(currentIndex().row(), &group) == GridGroups::RowKind::Header && expandGroup) {
+            expandGroup(group, event->key() == Qt::Key_Right);
+            return;
+        }
         if (event->key() == Qt::Key_Escape && !typed_.isEmpty()) {
             typed_.clear();
             return;
@@ -63,6 +123,13 @@ protected:
     }
 
 private:
+    GridGroups::RowKind kindAt(int row, int* group) const {
+        if (!model_->Grouped() || row < 0 || row >= model_->rowCount())
+            return GridGroups::RowKind::Data;
+        int dataRow = -1;
+        return model_->Groups().KindAt(row, group, &dataRow);
+    }
+
     bool searchable(int column) const {
         const GridColumn& c = model_->Column(column);
         return !isColumnHidden(column) && c.incrementalSearch && c.focusing &&
@@ -118,9 +185,15 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     SetFilterButtons(false);
 
     footer_ = new GridFooter(model_, header_, view_->viewport(), &colors_, this);
+    groupBox_ = new GroupByBox(this);
+    groupBox_->hide();
+    connect(groupBox_, &GroupByBox::Ungroup, this, [this] { GroupBy(-1); });
+    view_->expandGroup = [this](int group, bool expand) { SetGroupExpanded(group, expand); };
+    header_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(groupBox_);
     layout->addWidget(view_);
     layout->addWidget(footer_);
     SetColors(colors_);
@@ -128,6 +201,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
 
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::afterReset);
     connect(model_, &QAbstractItemModel::layoutChanged, this, &DataGrid::afterRowsChanged);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::afterRowsMoved);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::afterRowsMoved);
     connect(model_, &QAbstractItemModel::dataChanged, footer_, &GridFooter::Recompute);
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!applying_ && logical < ColumnCount())
@@ -270,9 +345,13 @@ void DataGrid::afterReset() {
     footer_->Recompute();
     const ClientDataSet* ds = model_->DataSet();
     if (ds && RowCount() > 0) {
-        const int row = ds->Row() >= 0 ? model_->Index().GridRowOf(ds->Row()) : -1;
+        const int row = ds->Row() >= 0 ? model_->ModelRowOf(ds->Row()) : -1;
         SetFocusedRow(row >= 0 ? row : 0);
     }
+}
+
+void DataGrid::afterRowsMoved() {
+    header_->viewport()->update();
 }
 
 void DataGrid::afterRowsChanged() {
@@ -293,6 +372,7 @@ void DataGrid::SetColors(const GridColors& colors) {
     p.setColor(QPalette::Highlight, colors_.selection);
     p.setColor(QPalette::HighlightedText, colors_.selectionText);
     p.setColor(QPalette::Mid, colors_.gridLine);
+    p.setColor(QPalette::AlternateBase, colors_.groupRow);
     view_->setPalette(p);
     view_->viewport()->update();
     header_->viewport()->update();
@@ -422,6 +502,78 @@ void DataGrid::FitColumnsToWidth(int gridWidth) {
     EndUpdate();
 }
 
+// ---- grouping ----
+
+void DataGrid::GroupBy(int column) {
+    if (column >= 0 && model_->FieldIndex(column) < 0 && model_->DataSet())
+        return;
+    const int before = model_->GroupColumn();
+    if (before == column)
+        return;
+    BeginUpdate();
+    if (before >= 0)
+        SetColumnVisible(before, true);
+    model_->SetGroupColumn(column);
+    if (column >= 0)
+        SetColumnVisible(column, false);
+    EndUpdate();
+    groupBox_->SetCaption(column >= 0 ? Column(column).HeaderText() : QString());
+}
+
+void DataGrid::AddGroupSummary(FooterSummary summary) {
+    model_->AddGroupSummary(std::move(summary));
+}
+
+bool DataGrid::GroupExpanded(int group) const {
+    return group >= 0 && group < GroupCount() && model_->Groups().GroupAt(group).expanded;
+}
+
+void DataGrid::SetGroupExpanded(int group, bool expanded) {
+    model_->SetGroupExpanded(group, expanded);
+}
+
+void DataGrid::ExpandAll() {
+    model_->SetAllGroupsExpanded(true);
+}
+
+void DataGrid::CollapseAll() {
+    model_->SetAllGroupsExpanded(false);
+}
+
+void DataGrid::SetGroupByBox(bool shown) {
+    groupBox_->setVisible(shown);
+}
+
+// A header dragged out of the header and released over the group-by box
+// groups by its column; the section goes back where it was.
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            dragged_ = header_->logicalIndexAt(e->position().toPoint());
+            draggedVisual_ = dragged_ >= 0 ? header_->visualIndex(dragged_) : -1;
+        } else if (event->type() == QEvent::MouseButtonRelease && dragged_ >= 0) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const int column = dragged_;
+            const int visual = draggedVisual_;
+            dragged_ = -1;
+            if (groupBox_->isVisible() &&
+                groupBox_->rect().contains(groupBox_->mapFromGlobal(e->globalPosition().toPoint()))) {
+                QTimer::singleShot(0, this, [this, column, visual] {
+                    const int now = header_->visualIndex(column);
+                    if (now != visual && visual >= 0) {
+                        applying_ = true;
+                        header_->moveSection(now, visual);
+                        applying_ = false;
+                    }
+                    GroupBy(column);
+                });
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DataGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit Resized();
@@ -496,7 +648,7 @@ int DataGrid::FocusedColumn() const {
 }
 
 int DataGrid::DataRow(int gridRow) const {
-    return model_->Index().DataRow(gridRow);
+    return gridRow >= 0 && gridRow < RowCount() ? model_->DataRowAt(gridRow) : -1;
 }
 
 QVariant DataGrid::FocusedValue(const QString& fieldName) const {
@@ -506,8 +658,8 @@ QVariant DataGrid::FocusedValue(const QString& fieldName) const {
     const int field = ds->FindField(fieldName);
     if (field < 0)
         throw DataSetError(QStringLiteral("Field '%1' not found").arg(fieldName).toStdString());
-    const int row = FocusedRow();
-    return row < 0 ? QVariant() : ds->Data().column(field).valueAt(DataRow(row));
+    const int row = DataRow(FocusedRow());
+    return row < 0 ? QVariant() : ds->Data().column(field).valueAt(row);
 }
 
 bool DataGrid::LocateFocused(const QString& keyField) {

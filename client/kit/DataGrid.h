@@ -23,6 +23,7 @@ namespace nervalo {
 class DataSource;
 class GridHeader;
 class GridView;
+class GroupByBox;
 
 class DataGrid final : public QWidget {
     Q_OBJECT
@@ -68,6 +69,24 @@ public:
     QVariant SummaryValue(int summary) const;
     QString SummaryText(int summary) const;
     const GridFooter& Footer() const { return *footer_; }
+
+    // ---- grouping ----
+    // Groups the rows by `column` (ascending; -1 ends the grouping). The
+    // group column is hidden while grouped and shown again afterwards; every
+    // group starts collapsed. Sort, filters and footers keep working: groups
+    // hold the rows the grid's sort and filters give, in that order.
+    void GroupBy(int column);
+    int GroupColumn() const { return model_->GroupColumn(); }
+    // A summary shown in every group's footer row under its column.
+    void AddGroupSummary(FooterSummary summary);
+    int GroupCount() const { return model_->Groups().GroupCount(); }
+    bool GroupExpanded(int group) const;
+    void SetGroupExpanded(int group, bool expanded);
+    void ExpandAll();
+    void CollapseAll();
+    // The strip the user drops a header into to group by that column.
+    void SetGroupByBox(bool shown);
+    GroupByBox* GroupBox() const { return groupBox_; }
 
     // ---- layout ----
     // Brackets nest; column widths and visibility set inside are applied once,
@@ -140,12 +159,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumn(int column);
     void applyAllColumns();
     void afterRowsChanged();
     void afterReset();
+    void afterRowsMoved();
     void finishLayout();
     void showMenu(QMenu* menu, const QPoint& globalPos);
 
@@ -155,6 +176,9 @@ private:
     GridHeader* header_;
     GridHeader* indicator_;
     GridFooter* footer_;
+    GroupByBox* groupBox_;
+    int dragged_ = -1;       // the header section pressed, while pressed
+    int draggedVisual_ = -1; // its place before the press
     QMenu* popup_ = nullptr;
     int updateDepth_ = 0;
     bool layoutPending_ = false;

@@ -2,6 +2,7 @@
 #include "kit/CellText.h"
 #include "kit/DataSource.h"
 #include <QLocale>
+#include <QStringList>
 
 namespace nervalo {
 
@@ -91,6 +92,7 @@ void DataGridModel::rebind() {
     index_.Reset(ds ? &ds->Data() : nullptr);
     for (std::size_t c = 0; c < columns_.size(); ++c)
         fields_[c] = ds && !columns_[c].fieldName.isEmpty() ? ds->FindField(columns_[c].fieldName) : -1;
+    regroup();
     endResetModel();
 }
 
@@ -100,7 +102,12 @@ void DataGridModel::dataSetReset() {
 
 void DataGridModel::dataSetRowChanged(int row) {
     index_.DataChanged();
-    const int gridRow = index_.GridRowOf(row);
+    if (Grouped()) {
+        // The row may have moved to another group.
+        relayout([] {});
+        return;
+    }
+    const int gridRow = ModelRowOf(row);
     if (gridRow >= 0)
         emit dataChanged(index(gridRow, 0), index(gridRow, ColumnCount() - 1));
 }
@@ -186,13 +193,17 @@ void DataGridModel::relayout(const std::function<void()>& change) {
     std::vector<int> dataRows;
     dataRows.reserve(std::size_t(before.size()));
     for (const QModelIndex& i : before)
-        dataRows.push_back(i.isValid() && i.row() < index_.Count() ? index_.DataRow(i.row()) : -1);
+        dataRows.push_back(i.isValid() && i.row() < rowCount() ? DataRowAt(i.row()) : -1);
     change();
+    regroup();
     if (!before.isEmpty()) {
         const ClientDataSet* ds = DataSet();
         std::vector<int> gridRowOf(ds ? std::size_t(ds->RecordCount()) : 0, -1);
-        for (int g = 0; g < index_.Count(); ++g)
-            gridRowOf[std::size_t(index_.DataRow(g))] = g;
+        for (int g = 0, n = rowCount(); g < n; ++g) {
+            const int r = DataRowAt(g);
+            if (r >= 0)
+                gridRowOf[std::size_t(r)] = g;
+        }
         QModelIndexList after;
         after.reserve(before.size());
         for (qsizetype i = 0; i < before.size(); ++i) {
@@ -203,6 +214,92 @@ void DataGridModel::relayout(const std::function<void()>& change) {
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DataGridModel::regroup() {
+    const ClientDataSet* ds = DataSet();
+    if (Grouped())
+        groups_.Build(ds->Data(), FieldIndex(groupColumn_), index_, groupSummaries_);
+    else
+        groups_.Clear();
+}
+
+bool DataGridModel::Grouped() const {
+    return groupColumn_ >= 0 && FieldIndex(groupColumn_) >= 0 && DataSet() != nullptr;
+}
+
+void DataGridModel::SetGroupColumn(int column) {
+    if (column == groupColumn_)
+        return;
+    beginResetModel();
+    groupColumn_ = column >= 0 && column < ColumnCount() ? column : -1;
+    groups_.SetAllExpanded(false);
+    regroup();
+    endResetModel();
+}
+
+void DataGridModel::AddGroupSummary(FooterSummary summary) {
+    groupSummaries_.push_back(std::move(summary));
+    if (Grouped())
+        relayout([] {});
+}
+
+void DataGridModel::SetGroupExpanded(int group, bool expanded) {
+    if (!Grouped() || group < 0 || group >= groups_.GroupCount() ||
+        groups_.GroupAt(group).expanded == expanded)
+        return;
+    const int header = groups_.HeaderRow(group);
+    const int count = groups_.GroupAt(group).count;
+    if (count == 0) {
+        groups_.SetExpanded(group, expanded);
+        return;
+    }
+    if (expanded) {
+        beginInsertRows({}, header + 1, header + count);
+        groups_.SetExpanded(group, true);
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, header + 1, header + count);
+        groups_.SetExpanded(group, false);
+        endRemoveRows();
+    }
+}
+
+void DataGridModel::SetAllGroupsExpanded(bool expanded) {
+    if (!Grouped())
+        return;
+    relayout([&] { groups_.SetAllExpanded(expanded); });
+}
+
+QString DataGridModel::GroupText(int group) const {
+    const GridGroups::Group& g = groups_.GroupAt(group);
+    const QString value = g.key.isValid() ? ValueText(groupColumn_, g.key) : QStringLiteral("(Boş)");
+    return QStringLiteral("%1 : %2 (%3)").arg(Column(groupColumn_).HeaderText(), value).arg(g.count);
+}
+
+QString DataGridModel::GroupSummaryText(int group, int column) const {
+    const GridGroups::Group& g = groups_.GroupAt(group);
+    QStringList texts;
+    for (std::size_t i = 0; i < groupSummaries_.size(); ++i) {
+        const FooterSummary& s = groupSummaries_[i];
+        if (s.column != column || i >= g.summaries.size())
+            continue;
+        texts << SummaryText(s, g.summaries[i], DataSet());
+    }
+    return texts.join(QStringLiteral("  "));
+}
+
+int DataGridModel::DataRowAt(int modelRow) const {
+    if (!Grouped())
+        return index_.DataRow(modelRow);
+    int group = -1;
+    int dataRow = -1;
+    groups_.KindAt(modelRow, &group, &dataRow);
+    return dataRow;
+}
+
+int DataGridModel::ModelRowOf(int dataRow) const {
+    return Grouped() ? groups_.DisplayRowOf(dataRow) : index_.GridRowOf(dataRow);
 }
 
 void DataGridModel::SortByColumn(int column, Qt::SortOrder order) {
@@ -242,7 +339,9 @@ void DataGridModel::ClearFilters() {
 }
 
 int DataGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : index_.Count();
+    if (parent.isValid())
+        return 0;
+    return Grouped() ? groups_.DisplayCount() : index_.Count();
 }
 
 int DataGridModel::columnCount(const QModelIndex& parent) const {
@@ -254,7 +353,30 @@ QVariant DataGridModel::data(const QModelIndex& idx, int role) const {
         return {};
     const int column = idx.column();
     const GridColumn& gc = Column(column);
-    const int dataRow = index_.DataRow(idx.row());
+    int dataRow = -1;
+    if (Grouped()) {
+        int group = -1;
+        const GridGroups::RowKind kind = groups_.KindAt(idx.row(), &group, &dataRow);
+        if (role == RowKindRole)
+            return int(kind);
+        if (role == GroupRole)
+            return group;
+        if (kind != GridGroups::RowKind::Data) {
+            if (role == DataRowRole)
+                return -1;
+            if (role == Qt::DisplayRole && kind == GridGroups::RowKind::Footer)
+                return GroupSummaryText(group, column);
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+            return {};
+        }
+    } else {
+        dataRow = index_.DataRow(idx.row());
+        if (role == RowKindRole)
+            return int(GridGroups::RowKind::Data);
+        if (role == GroupRole)
+            return -1;
+    }
     const int field = FieldIndex(column);
     switch (role) {
     case Qt::DisplayRole:

@@ -10,8 +10,16 @@
 // CheckStateRole the state of a check-box cell; TextAlignmentRole the
 // column's alignment; DataRowRole the dataset row; ValueRole the cell's
 // value in its natural type (invalid for null).
+//
+// Grouped by a column (SetGroupColumn), the model rows are the groups'
+// header rows, their data rows while expanded, and their footer rows
+// (GridGroups.h); RowKindRole tells which, DataRowRole is -1 on header and
+// footer rows, and a footer row's DisplayRole is the text of the group
+// summaries placed under that column.
 #include "kit/ClientDataSet.h"
 #include "kit/GridColumn.h"
+#include "kit/GridFooter.h"
+#include "kit/GridGroups.h"
 #include "kit/GridIndex.h"
 #include <QAbstractTableModel>
 #include <functional>
@@ -24,7 +32,7 @@ class DataSource;
 class DataGridModel final : public QAbstractTableModel, public DataSetObserver {
     Q_OBJECT
 public:
-    enum Role { DataRowRole = Qt::UserRole + 1, ValueRole };
+    enum Role { DataRowRole = Qt::UserRole + 1, ValueRole, RowKindRole, GroupRole };
 
     explicit DataGridModel(QObject* parent = nullptr);
     ~DataGridModel() override;
@@ -65,6 +73,26 @@ public:
     void SetFindText(const QString& text, int column = -1);
     void ClearFilters();
 
+    // ---- grouping ----
+    // Groups by grid column `column` (-1: no grouping). Expansion starts collapsed.
+    void SetGroupColumn(int column);
+    int GroupColumn() const { return groupColumn_; }
+    bool Grouped() const;
+    void AddGroupSummary(FooterSummary summary);
+    const std::vector<FooterSummary>& GroupSummaries() const { return groupSummaries_; }
+    const GridGroups& Groups() const { return groups_; }
+    void SetGroupExpanded(int group, bool expanded);
+    void SetAllGroupsExpanded(bool expanded);
+    // "Caption : value (rows)" of a group's header row.
+    QString GroupText(int group) const;
+    // The group summaries under grid column `column`, as text.
+    QString GroupSummaryText(int group, int column) const;
+
+    // The dataset row a model row shows (-1: a group header or footer row),
+    // and the model row of a dataset row (-1: filtered out or collapsed).
+    int DataRowAt(int modelRow) const;
+    int ModelRowOf(int dataRow) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -81,6 +109,7 @@ public:
 private:
     void rebind();
     void relayout(const std::function<void()>& change);
+    void regroup();
     bool matchesItem(const QVariant& itemValue, const nervalo::Column& column, int dataRow) const;
 
     std::vector<GridColumn> columns_;
@@ -88,6 +117,9 @@ private:
     DataSource* source_ = nullptr;
     ClientDataSet* observed_ = nullptr;
     GridIndex index_;
+    int groupColumn_ = -1;
+    std::vector<FooterSummary> groupSummaries_;
+    GridGroups groups_;
 };
 
 } // namespace nervalo

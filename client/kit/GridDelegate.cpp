@@ -32,6 +32,19 @@ GridDelegate::GridDelegate(const DataGridModel* model, const GridColors* colors,
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
+    const int kind = index.data(DataGridModel::RowKindRole).toInt();
+    if (kind == int(GridGroups::RowKind::Header)) {
+        // The grid's view writes the group's text across the whole row.
+        painter->fillRect(option.rect, colors_->groupRow);
+        return;
+    }
+    if (kind == int(GridGroups::RowKind::Footer)) {
+        painter->fillRect(option.rect, colors_->footer);
+        painter->setPen(colors_->text);
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+        return;
+    }
     const GridColumn& column = model_->Column(index.column());
     const bool selected = option.state & QStyle::State_Selected;
     const int gridRow = index.row();

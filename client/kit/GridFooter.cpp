@@ -47,13 +47,10 @@ void GridFooter::Recompute() {
     update();
 }
 
-QString GridFooter::Text(int i) const {
-    const FooterSummary& s = Summary(i);
-    const QVariant v = Value(i);
+QString SummaryText(const FooterSummary& s, const QVariant& v, const ClientDataSet* ds) {
     if (!v.isValid())
         return {};
     QString format = s.format;
-    const ClientDataSet* ds = model_->DataSet();
     if (format.isEmpty() && s.kind != SummaryKind::Count && ds) {
         const int field = ds->FindField(s.fieldName);
         if (field >= 0)
@@ -62,6 +59,10 @@ QString GridFooter::Text(int i) const {
     if (!format.isEmpty())
         return FormatFloat(format, v.toDouble(), QLocale());
     return s.kind == SummaryKind::Count ? QString::number(v.toInt()) : QString::number(v.toDouble(), 'g', 15);
+}
+
+QString GridFooter::Text(int i) const {
+    return SummaryText(Summary(i), Value(i), model_->DataSet());
 }
 
 QSize GridFooter::sizeHint() const {

@@ -14,6 +14,7 @@ class QHeaderView;
 
 namespace nervalo {
 
+class ClientDataSet;
 class DataGridModel;
 
 enum class SummaryKind { Count, Sum, Average };
@@ -31,6 +32,10 @@ struct FooterSummary {
 // (0 for no rows), Average a double or invalid when no value is summed.
 // A field the dataset lacks sums to invalid.
 QVariant SummaryValue(const DataGridModel& model, const FooterSummary& summary);
+
+// A summary value as the footer writes it: the summary's format, else the
+// field's display format (`dataSet` may be null), else a plain number.
+QString SummaryText(const FooterSummary& summary, const QVariant& value, const ClientDataSet* dataSet);
 
 class GridFooter final : public QWidget {
     Q_OBJECT

@@ -18,6 +18,7 @@ struct GridColors {
     QColor indicator{0x42, 0x42, 0x42};
     QColor gridLine{0xFF, 0xFF, 0xFF};
     QColor footer{0xE4, 0xE4, 0xE4};
+    QColor groupRow{0xD6, 0xE2, 0xEE};     // a group's header row
     QColor filterActive{0xFF, 0xC1, 0x07}; // a header filter button with a filter set
 };
 

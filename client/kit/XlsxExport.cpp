@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
-#include <clocale>
 #include <locale.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -25,6 +24,35 @@ constexpr int kMaxCellChars = 32767;
 QByteArray CellUtf8(const QString& text) {
     return (text.size() > kMaxCellChars ? text.left(kMaxCellChars) : text).toUtf8();
 }
+
+// The library prints numbers into the sheet's XML with printf, which
+// follows LC_NUMERIC: under a Turkish locale 100.25 would go out as
+// "100,25" and Excel would read it as text or 0. The writing thread uses
+// the C numeric locale while a workbook is open (uselocale is per thread).
+class CNumericLocale final {
+public:
+    CNumericLocale() {
+        // Every other category stays as the process has it.
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        c_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : locale_t{};
+        if (c_)
+            previous_ = uselocale(c_);
+        else if (base)
+            freelocale(base);
+    }
+    ~CNumericLocale() {
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t c_{};
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
 
 class Workbook final {
 public:
@@ -62,6 +90,7 @@ public:
     }
 
 private:
+    CNumericLocale numbers_; // first: outlives the closing in the destructor
     QByteArray path_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
@@ -73,32 +102,14 @@ struct ExportColumn {
     lxw_format* format;
 };
 
-// The writer prints numbers with the C library's formatting: under a locale
-// whose decimal separator is a comma (tr_TR) Excel would read "100,25" as
-// broken. This thread formats numbers the C way while the guard lives.
-class CNumbers final {
-public:
-    CNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr))), old_(c_ ? uselocale(c_) : nullptr) {}
-    ~CNumbers() {
-        if (c_) {
-            uselocale(old_);
-            freelocale(c_);
-        }
-    }
-    CNumbers(const CNumbers&) = delete;
-    CNumbers& operator=(const CNumbers&) = delete;
-
-private:
-    locale_t c_;
-    locale_t old_;
-};
-
 } // namespace
 
 void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
-    const CNumbers cNumbers;
     const DataGridModel& model = grid.Model();
-    const int rows = grid.RowCount();
+    // Grouped, every group goes out expanded: its caption row, then its rows.
+    const bool grouped = model.Grouped();
+    const GridGroups& groups = model.Groups();
+    const int rows = grouped ? int(groups.Rows().size()) + groups.GroupCount() : model.Index().Count();
     if (rows + 1 > kMaxSheetRows)
         Fail(QStringLiteral("%1 satır bir Excel sayfasına sığmaz (en çok %2)")
                  .arg(rows)
@@ -134,9 +145,7 @@ void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
         columns.push_back({c, field, format});
     }
 
-    for (int g = 0; g < rows; ++g) {
-        const int r = model.Index().DataRow(g);
-        const auto y = lxw_row_t(g + 1);
+    const auto writeRow = [&](int r, lxw_row_t y) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const auto& [c, field, format] = columns[i];
             const auto x = lxw_col_t(i);
@@ -172,6 +181,18 @@ void ExportGridToXlsx(const DataGrid& grid, const QString& path) {
                 break;
             }
         }
+    };
+    if (grouped) {
+        lxw_row_t y = 1;
+        for (int g = 0; g < groups.GroupCount(); ++g) {
+            worksheet_write_string(sheet, y++, 0, CellUtf8(model.GroupText(g)).constData(), bold);
+            const GridGroups::Group& group = groups.GroupAt(g);
+            for (int i = group.first; i < group.first + group.count; ++i)
+                writeRow(groups.Rows()[std::size_t(i)], y++);
+        }
+    } else {
+        for (int g = 0; g < rows; ++g)
+            writeRow(model.Index().DataRow(g), lxw_row_t(g + 1));
     }
     book.Close(path);
 }

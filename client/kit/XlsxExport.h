@@ -5,6 +5,9 @@
 // the field's display format as their number format), dates as dates,
 // booleans as booleans, texts as texts; icon cells write their item's text,
 // check-box cells their value, columns bound to no field their exportText.
+// A grouped grid goes out with every group expanded: each group's caption
+// row ("Caption : value (rows)"), then its rows, whatever is collapsed on
+// screen.
 #include <QString>
 #include <stdexcept>
 

@@ -2,6 +2,7 @@
 #include "kit/ClientDataSet.h"
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace nervalo {
 
@@ -29,6 +30,31 @@ double Amount(const ClientDataSet& ds, int column) {
 } // namespace
 
 double Yuvarla(double value) {
+    // Totals call this once per line: the text round trip below costs
+    // microseconds, so the plain cases are done in binary. The text rounds
+    // the 15-digit decimal form D of the value half away from zero. With
+    // x = |value| × 100 below 1e14, 100·D lies within ~5.1e-15·x of x: when
+    // x is farther than 1e-13·x from a half cent, both round to the same
+    // whole number of cents; when it is within 3.5e-16·x of one, the value
+    // is so close to that half cent that D is the half cent itself, which
+    // rounds up. Only the narrow band between goes through the text. Whole
+    // cents are exact below 2^53 and cents ÷ 100 is the double the text
+    // reads back.
+    const double x = std::fabs(value) * 100;
+    if (x < 1e14) {
+        const double whole = std::floor(x);
+        const double half = x - whole - 0.5;
+        const double off = std::fabs(half);
+        double cents = -1;
+        if (off > 1e-13 * std::max(x, 1.0))
+            cents = half > 0 ? whole + 1 : whole;
+        else if (off <= 3.5e-16 * x)
+            cents = whole + 1;
+        if (cents == 0)
+            return 0.0;
+        if (cents > 0)
+            return std::copysign(cents / 100, value);
+    }
     return Rounded(value, "#,###,##.00");
 }
 

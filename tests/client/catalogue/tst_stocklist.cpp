@@ -8,10 +8,13 @@
 #include "common/BaglantiAc.h"
 #include "common/MessageBox.h"
 #include "remote/TServerMethods1Client.h"
+#include "sales/Ttumsiparisler.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTcpServer>
@@ -435,12 +438,11 @@ private Q_SLOTS:
                                ->findChild<QAction*>(QStringLiteral("StokHareketleri1"));
         hareket->trigger(); // no row: nothing
         QVERIFY(dialogs.names.isEmpty());
-        // Items whose windows do not exist yet are offered disabled.
+        // The item whose window does not exist yet is offered disabled.
         QMenu* popstok = m.w.findChild<QMenu*>(QStringLiteral("popstok"));
-        for (const char* name : {"S2", "StokHareketleri1"})
+        for (const char* name : {"S2", "StokHareketleri1", "S3"})
             QVERIFY(popstok->findChild<QAction*>(QLatin1String(name))->isEnabled());
-        for (const char* name : {"B1", "S3"})
-            QVERIFY(!popstok->findChild<QAction*>(QLatin1String(name))->isEnabled());
+        QVERIFY(!popstok->findChild<QAction*>(QStringLiteral("B1"))->isEnabled());
         m.search(QStringLiteral("filtre"));
         WaitForSearch(m);
         hareket->trigger();
@@ -449,6 +451,41 @@ private Q_SLOTS:
         QVERIFY(rows >= 0);
         QVERIFY(messages.boxes.isEmpty());
         QTRY_COMPARE(LoggedCalls(log_).last().value("method").toString(), QStringLiteral("StokHareketVer"));
+    }
+
+    // "Siparişleri Göster" lists every order line of the focused item; on an
+    // empty list it does nothing.
+    void ordersOfTheFocusedItem() {
+        RecordingMessages messages;
+        DialogScript dialogs;
+        int rows = -1;
+        dialogs.runner = [&](QDialog& d) {
+            auto* t = qobject_cast<Ttumsiparisler*>(&d);
+            if (t && QTest::qWaitFor([t] { return !t->Yukleniyor(); }, 20000))
+                rows = t->cxGrid1->RowCount();
+            return int(QDialog::Rejected);
+        };
+        MainWindow m(server_.port());
+        QAction* siparisler =
+            m.w.findChild<QMenu*>(QStringLiteral("popstok"))->findChild<QAction*>(QStringLiteral("S3"));
+        siparisler->trigger();
+        QVERIFY(dialogs.names.isEmpty());
+        QVERIFY(LoggedCalls(log_).isEmpty() ||
+                LoggedCalls(log_).last().value("method").toString() != QStringLiteral("TumSiparislerVer"));
+        m.search(QStringLiteral("filtre"));
+        WaitForSearch(m);
+        const int stokno = m.grid("cxGrid1")->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+        QVERIFY(stokno > 0);
+        siparisler->trigger();
+        QCOMPARE(dialogs.names, QStringList{"tumsiparisler"});
+        QCOMPARE(dialogs.titles, QStringList{"Sipariş Hareketleri"});
+        QVERIFY(rows >= 0);
+        QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
+        QJsonObject call;
+        for (const QJsonObject& c : LoggedCalls(log_))
+            if (c.value("method").toString() == QStringLiteral("TumSiparislerVer"))
+                call = c;
+        QCOMPARE(call.value("params").toArray(), (QJsonArray{1, stokno}));
     }
 };
 

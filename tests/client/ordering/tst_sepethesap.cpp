@@ -67,6 +67,31 @@ private slots:
         QCOMPARE(Yuvarla3(deger), uc);
     }
 
+    // Yuvarla rounds in binary where that is safe and through its picture
+    // text otherwise; both ways must agree everywhere, half cents included.
+    void yuvarlaMatchesItsText() {
+        const auto text = [](double v) {
+            QString t = FormatFloat(QStringLiteral("#,###,##.00"), v, QLocale::c());
+            t.remove(QLatin1Char(','));
+            t.replace(QStringLiteral("-."), QStringLiteral("-0."));
+            if (t.startsWith(QLatin1Char('.')))
+                t.prepend(QLatin1Char('0'));
+            return t.toDouble();
+        };
+        QList<double> values;
+        for (int cents = -200000; cents <= 200000; cents += 7) {
+            values << cents / 100.0 + 0.005 << cents / 100.0 - 0.005 << cents / 100.0 + 0.004999999
+                   << cents / 1000.0 << cents * 1.37 / 3;
+            values << (cents + 0.5) * 1e6 / 100 << cents * 12345.678901;
+        }
+        values << 0.0 << -0.0 << 1e-9 << -1e-9 << 999999999999.995 << 1e13 + 0.005 << 4.35 * 3 << 0.1 + 0.2;
+        int differ = 0;
+        for (const double v : values)
+            if (Yuvarla(v) != text(v) && ++differ < 5)
+                qWarning("Yuvarla(%.17g) = %.17g, its text %.17g", v, Yuvarla(v), text(v));
+        QCOMPARE(differ, 0);
+    }
+
     void sepetToplam_data() {
         QTest::addColumn<QList<Satir>>("satirlar");
         QTest::addColumn<QStringList>("etiketler"); // Toplam, İndirim, Ara, Vergi, Genel
