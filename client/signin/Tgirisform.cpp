@@ -287,7 +287,7 @@ void Tgirisform::IstekFormuAc() {
 }
 
 bool Tgirisform::CariSecimiAc() {
-    Tseccari secim(bagim, Bilgim, this);
+    Tseccari secim(bagim, Bilgim, {}, this);
     if (ExecDialog(secim) != QDialog::Accepted) {
         EndProcess();
         return false;
