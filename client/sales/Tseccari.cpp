@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nervalo {
 
@@ -64,7 +65,8 @@ template <class Call> bool Dene(RemoteConnection& bag, Call call) {
     }
 }
 
-// The grid's columns in order: field, shown, width (0: the grid's default).
+// The grid's columns in order: field, shown, width. The columns without a
+// width of their own are as wide as their headers until a load fits them.
 struct Kolon {
     const char* field;
     bool shown;
@@ -74,7 +76,7 @@ constexpr Kolon kKolonlar[] = {
     {"CARINO", false, 84},
     {"CARIKOD", true, 204},
     {"CARIADI", true, 404},
-    {"SATICISI", true, 0},
+    {"SATICISI", true, 150},
     {"TLBAKIYE", true, 84},
     {"DURUM", true, 90},
     {"OZELKOD", false, 204},
@@ -103,11 +105,11 @@ constexpr Kolon kKolonlar[] = {
     {"FAX1", false, 204},
     {"FAX2", false, 204},
     {"EMAIL", false, 404},
-    {"ALINDI", true, 0},
-    {"ONAYLANDI", true, 0},
-    {"GORULDU", true, 0},
-    {"HAZIRLANDI", true, 0},
-    {"PARCALIHAZIRLANDI", true, 0},
+    {"ALINDI", true, 84},
+    {"ONAYLANDI", true, 110},
+    {"GORULDU", true, 96},
+    {"HAZIRLANDI", true, 110},
+    {"PARCALIHAZIRLANDI", true, 180},
 };
 
 // A line of "Cari Bilgileri": its caption and up to four fields, each but
@@ -240,10 +242,9 @@ QWidget* Tseccari::BuildButtons() {
     hazirlanditus = tuslar[6];
     sevktus = tuslar[7];
     for (QPushButton* b : tuslar) {
-        // 155 wide, narrower only where the screen cannot hold all eight.
-        b->setMinimumSize(64, 60);
+        // Sized to the screen on every show (showEvent).
+        b->setMinimumSize(48, 60);
         b->setMaximumSize(155, 60);
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         b->setFont(Tahoma(27, true));
         b->setStyleSheet(QStringLiteral("QPushButton { color: #d00000; }"));
         row->addWidget(b);
@@ -261,8 +262,9 @@ void Tseccari::BuildGrid() {
         GridColumn c;
         c.fieldName = QLatin1String(k.field);
         c.visible = k.shown;
-        if (k.width > 0)
-            c.width = k.width;
+        c.width = k.width;
+        if (c.fieldName == QLatin1String("TLBAKIYE"))
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         c.grouping = false;
         cxGrid1->AddColumn(c);
     }
@@ -344,6 +346,13 @@ void Tseccari::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect alan = ekran->availableGeometry();
+    // The eight buttons are 155 wide; narrower only where the screen cannot
+    // hold them, so the window never outgrows it.
+    const QList<QPushButton*> tuslar{sBitBtn2,   sepettus,          alinditus,     onaylanditus,
+                                     goruldutus, parcalihazirlandi, hazirlanditus, sevktus};
+    const int genislik = std::clamp((alan.width() - 100 - 8 - 7 * 2) / 8, 48, 155);
+    for (QPushButton* b : tuslar)
+        b->setFixedWidth(genislik);
     setGeometry(alan.x() + 50, alan.y() + 50, alan.width() - 100, alan.height() - 100);
 }
 

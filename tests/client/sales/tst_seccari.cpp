@@ -232,9 +232,11 @@ private Q_SLOTS:
         QCOMPARE(w.cxGrid1->RowCount(), ServerRows(b, kind));
         QCOMPARE(w.cariBilgileri->isVisible(), w.cxGrid1->RowCount() > 0);
         QCOMPARE(w.focusWidget() == w.NEdit1, kind == 1);
-        // 155 x 60 where the screen has room for all eight.
-        QCOMPARE(tuslar[kind - 1]->maximumSize(), QSize(155, 60));
+        // 155 x 60 where the screen has room for all eight; here it has not,
+        // and the row still fits the window.
         QCOMPARE(tuslar[kind - 1]->height(), 60);
+        QVERIFY(tuslar[kind - 1]->width() < 155);
+        QVERIFY(w.sevktus->mapTo(&w, QPoint(w.sevktus->width(), 0)).x() <= w.width());
     }
 
     // The counts as the server gives them; the representative sees fewer.
