@@ -1,14 +1,19 @@
 #include "TForm1.h"
 #include "catalogue/StockIcons.h"
+#include "catalogue/StockListTab.h"
 #include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
 #include "common/Dialogs.h"
+#include "common/ErrorBox.h"
 #include "common/Identity.h"
 #include "common/MessageBox.h"
 #include "common/Process.h"
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
+#include "ordering/OrderingTabs.h"
+#include "ordering/Sepet.h"
+#include "sales/Tseccari.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
@@ -229,6 +234,7 @@ void TForm1::BuildSearchBar(QWidget* parent) {
     other->setObjectName(QStringLiteral("musteritus"));
     other->setFixedWidth(149);
     other->setVisible(false);
+    connect(other, &QPushButton::clicked, this, &TForm1::BaskaCariSec);
     row->addWidget(other);
     for (const char* name : {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler",
                              "gifsepet", "gifekstre"}) {
@@ -363,6 +369,7 @@ bool TForm1::GirisYap() {
     int result = QDialog::Rejected;
     {
         Tgirisform girisform(bagc_, sbilgi_);
+        girisform.cariSecimi = [this](QWidget* parent) { return CariSecimi(parent); };
         result = ExecDialog(girisform);
     }
     if (result != QDialog::Accepted) {
@@ -432,14 +439,43 @@ void TForm1::StartStartupWork() {
 void TForm1::AnaBilgiAl() {
     QPointer<TForm1> self(this);
     Synchronize([self] {
-        if (!self)
-            return;
-        const TSonucBilgisi& b = self->sbilgi_;
-        self->kullanicilbl_->setText(b.ADI());
-        self->cariadilbl_->setText(b.CariAdi());
-        self->saticilbl_->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() +
-                                  QStringLiteral(" email: ") + b.SaticiMail());
+        if (self)
+            self->BaslikYaz();
     });
+}
+
+void TForm1::BaslikYaz() {
+    kullanicilbl_->setText(sbilgi_.ADI());
+    cariadilbl_->setText(sbilgi_.CariAdi());
+    saticilbl_->setText(sbilgi_.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi_.SaticiTelefon() +
+                        QStringLiteral(" email: ") + sbilgi_.SaticiMail());
+}
+
+int TForm1::CariSecimi(QWidget* parent) {
+    // The backorder window is wired here once it exists.
+    return CariSecimiAc(bagc_, sbilgi_, {}, parent);
+}
+
+// "Başka Cari Seç": whatever the selection ends with, everything shown from
+// here on belongs to the current customer.
+void TForm1::BaskaCariSec() {
+    CariSecimi(this);
+    BaslikYaz();
+    CartEntry& cart = SepetGirisi(*this, bagc_, sbilgi_, Sepetim(*this));
+    try {
+        if (!cart.Yukleniyor())
+            cart.SepetYenile();
+    } catch (...) {
+        ShowDefaultError(ErrorText(std::current_exception()));
+    }
+    if (auto* stok = findChild<StockListTab*>(); stok && !stok->Searching() && stok->stok().Active())
+        stok->stok().EmptyDataSet();
+    const int i =
+        sPageControl1_->indexOf(sPageControl1_->findChild<QWidget*>(QStringLiteral("sstoklistesi")));
+    sPageControl1_->setTabText(i, QStringLiteral("0=Stok Listesi"));
+    sPageControl1_->setCurrentIndex(i);
+    araedit_->selectAll();
+    araedit_->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -70,6 +70,9 @@ private:
     bool GirisYap();
     void StartStartupWork();
     void AnaBilgiAl();
+    void BaslikYaz();
+    int CariSecimi(QWidget* parent);
+    void BaskaCariSec();
     void TabChanged(int index);
     void G1Click();
     void httpwwwmelcoracom1Click();
