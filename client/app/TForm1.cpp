@@ -1,15 +1,19 @@
 #include "TForm1.h"
 #include "catalogue/StockIcons.h"
+#include "catalogue/StockListTab.h"
 #include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
 #include "common/Dialogs.h"
+#include "common/ErrorBox.h"
 #include "common/Identity.h"
 #include "common/MessageBox.h"
 #include "common/Process.h"
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
 #include "ordering/Sepet.h"
+#include "sales/Tbakiyesiparisler.h"
+#include "sales/Tseccari.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
@@ -204,6 +208,7 @@ void TForm1::BuildSearchBar(QWidget* parent) {
     other->setObjectName(QStringLiteral("musteritus"));
     other->setFixedWidth(149);
     other->setVisible(false);
+    connect(other, &QPushButton::clicked, this, &TForm1::BaskaCariSec);
     row->addWidget(other);
     std::vector<const TabRow*> withBusy;
     for (const TabRow& t : TabTable())
@@ -368,6 +373,7 @@ bool TForm1::GirisYap() {
     int result = QDialog::Rejected;
     {
         Tgirisform girisform(bagc_, sbilgi_);
+        girisform.cariSecimi = [this](QWidget* parent) { return CariSecimi(parent); };
         result = ExecDialog(girisform);
     }
     if (result != QDialog::Accepted) {
@@ -435,10 +441,41 @@ void TForm1::StartStartupWork() {
 }
 
 void TForm1::AnaBilgiAl() {
+    BaslikYaz();
+}
+
+void TForm1::BaslikYaz() {
     kullanicilbl_->setText(sbilgi_.ADI());
     cariadilbl_->setText(sbilgi_.CariAdi());
     saticilbl_->setText(sbilgi_.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi_.SaticiTelefon() +
                         QStringLiteral(" email: ") + sbilgi_.SaticiMail());
+}
+
+int TForm1::CariSecimi(QWidget* parent) {
+    // "Bakiyelerini Göster" opens the backorders of the focused customer.
+    return CariSecimiAc(bagc_, sbilgi_, [this, parent](const TSonucBilgisi& kopya) {
+        BakiyeleriniGoster(bagc_, kopya, parent);
+    }, parent);
+}
+
+// "Başka Cari Seç": whatever the selection ends with, everything shown from
+// here on belongs to the current customer.
+void TForm1::BaskaCariSec() {
+    CariSecimi(this);
+    BaslikYaz();
+    try {
+        if (!sepet_->Yukleniyor())
+            sepet_->SepetYenile();
+    } catch (...) {
+        ShowDefaultError(ErrorText(std::current_exception()));
+    }
+    if (auto* stok = findChild<StockListTab*>(); stok && !stok->Searching() && stok->stok().Active())
+        stok->stok().EmptyDataSet();
+    const int i = sPageControl1_->indexOf(Sheet(QStringLiteral("sstoklistesi")));
+    sPageControl1_->setTabText(i, QStringLiteral("0=Stok Listesi"));
+    sPageControl1_->setCurrentIndex(i);
+    araedit_->selectAll();
+    araedit_->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

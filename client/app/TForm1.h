@@ -78,6 +78,9 @@ private:
     void StartStartupWork();
     void AnaBilgiAl();
     QWidget* Sheet(const QString& name) const;
+    void BaslikYaz();
+    int CariSecimi(QWidget* parent);
+    void BaskaCariSec();
     void TabChanged(int index);
     void G1Click();
     void httpwwwmelcoracom1Click();

@@ -13,7 +13,6 @@
 #include "common/Process.h"
 #include "common/UpperCaseInput.h"
 #include "remote/TServerMethods1Client.h"
-#include "sales/Tseccari.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
@@ -300,8 +299,7 @@ void Tgirisform::IstekFormuAc() {
 }
 
 bool Tgirisform::CariSecimiAc() {
-    Tseccari secim(bagim, Bilgim, this);
-    if (ExecDialog(secim) != QDialog::Accepted) {
+    if (!cariSecimi || cariSecimi(this) != QDialog::Accepted) {
         EndProcess();
         return false;
     }

@@ -7,10 +7,13 @@
 // when all of this succeeded; "Vazgeç" ends the process.
 //
 // `bagim` and `Bilgim` belong to the caller and must outlive the window; the
-// sign-in writes the account into `Bilgim`.
+// sign-in writes the account into `Bilgim`. The customer selection is the
+// caller's (`cariSecimi`): for staff, anything but Accepted ends the process,
+// and so does a sign-in without one.
 #include "records/baglanti.h"
 #include "remote/RemoteConnection.h"
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -30,6 +33,10 @@ public:
     static QString AyarDosyasi();
     // The portal's web request form for a workstation the server does not know.
     static QString IstekFormuAdresi(const QString& idsi);
+
+    // Runs the customer selection modally over `parent` on `bagim` and
+    // `Bilgim`; answers its result.
+    std::function<int(QWidget* parent)> cariSecimi;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
         QCOMPARE(dialogs.names, (staff ? QStringList{"girisform", "seccari"} : QStringList{"girisform"}));
         QTRY_COMPARE(w.findChild<QLabel*>(QStringLiteral("kullanicilbl"))->text(), user);
-        // Staff get their customer from the customer selection (a placeholder for now).
+        // Staff get their customer from the customer selection (confirmed here without a choice).
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("cariadilbl"))->text(), w.sbilgi().CariAdi());
         QVERIFY(staff || !w.sbilgi().CariAdi().isEmpty());
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("saticilbl"))
@@ -100,7 +100,9 @@ private Q_SLOTS:
         QCOMPARE(!w.findChild<QPushButton*>(QStringLiteral("musteritus"))->isHidden(), staff);
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("R1"))->isVisible(), staff);
         QCOMPARE(w.sbilgi().MusteriTipi(), staff ? 1 : 3);
-        QCOMPARE(LoggedMethods(log), QStringList{"BuyukGetir"});
+        // Staff see the selection's counts, asked for before it shows.
+        QCOMPARE(LoggedMethods(log), (staff ? QStringList{"BuyukGetir", "SepetSayisi", "TusSonuclariVer"}
+                                            : QStringList{"BuyukGetir"}));
         SetDeployment(Deployment{});
     }
 

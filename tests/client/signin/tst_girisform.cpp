@@ -6,6 +6,7 @@
 #include "common/BaglantiAc.h"
 #include "common/Deployment.h"
 #include "common/IniFile.h"
+#include "sales/Tseccari.h"
 #include "signin/Tformistekyeni.h"
 #include "signin/Tgirisform.h"
 #include <QCheckBox>
@@ -182,6 +183,7 @@ private Q_SLOTS:
             return selection;
         };
         Tgirisform w(r.bagc, r.bilgi);
+        w.cariSecimi = [&r](QWidget* parent) { return CariSecimiAc(r.bagc, r.bilgi, {}, parent); };
         w.show();
         Type(Box(w, "adi"), name);
         Type(Box(w, "sifre"), password);
