@@ -1,8 +1,8 @@
 #include "Marquee.h"
 #include <QEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace nervalo {
 

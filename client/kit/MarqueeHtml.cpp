@@ -12,17 +12,17 @@ namespace {
 // The standard colour names (without their "cl" prefix), lower-cased.
 const QHash<QString, QRgb>& ColourNames() {
     static const QHash<QString, QRgb> names = {
-        {QStringLiteral("black"), 0x000000},  {QStringLiteral("maroon"), 0x800000},
-        {QStringLiteral("green"), 0x008000},  {QStringLiteral("olive"), 0x808000},
-        {QStringLiteral("navy"), 0x000080},   {QStringLiteral("purple"), 0x800080},
-        {QStringLiteral("teal"), 0x008080},   {QStringLiteral("gray"), 0x808080},
-        {QStringLiteral("silver"), 0xC0C0C0}, {QStringLiteral("red"), 0xFF0000},
-        {QStringLiteral("lime"), 0x00FF00},   {QStringLiteral("yellow"), 0xFFFF00},
-        {QStringLiteral("blue"), 0x0000FF},   {QStringLiteral("fuchsia"), 0xFF00FF},
-        {QStringLiteral("aqua"), 0x00FFFF},   {QStringLiteral("white"), 0xFFFFFF},
+        {QStringLiteral("black"), 0x000000},      {QStringLiteral("maroon"), 0x800000},
+        {QStringLiteral("green"), 0x008000},      {QStringLiteral("olive"), 0x808000},
+        {QStringLiteral("navy"), 0x000080},       {QStringLiteral("purple"), 0x800080},
+        {QStringLiteral("teal"), 0x008080},       {QStringLiteral("gray"), 0x808080},
+        {QStringLiteral("silver"), 0xC0C0C0},     {QStringLiteral("red"), 0xFF0000},
+        {QStringLiteral("lime"), 0x00FF00},       {QStringLiteral("yellow"), 0xFFFF00},
+        {QStringLiteral("blue"), 0x0000FF},       {QStringLiteral("fuchsia"), 0xFF00FF},
+        {QStringLiteral("aqua"), 0x00FFFF},       {QStringLiteral("white"), 0xFFFFFF},
         {QStringLiteral("moneygreen"), 0xC0DCC0}, {QStringLiteral("skyblue"), 0xA6CAF0},
-        {QStringLiteral("cream"), 0xFFFBF0},  {QStringLiteral("medgray"), 0xA0A0A4},
-        {QStringLiteral("ltgray"), 0xC0C0C0}, {QStringLiteral("dkgray"), 0x808080},
+        {QStringLiteral("cream"), 0xFFFBF0},      {QStringLiteral("medgray"), 0xA0A0A4},
+        {QStringLiteral("ltgray"), 0xC0C0C0},     {QStringLiteral("dkgray"), 0x808080},
     };
     return names;
 }
@@ -227,10 +227,10 @@ void Open(const Tag& tag, Style& s) {
 }
 
 bool IsContainer(const QString& n) {
-    static const QStringList names = {QStringLiteral("B"),   QStringLiteral("STRONG"), QStringLiteral("I"),
-                                      QStringLiteral("U"),   QStringLiteral("S"),      QStringLiteral("STRIKE"),
-                                      QStringLiteral("SUP"), QStringLiteral("SUB"),    QStringLiteral("SMALL"),
-                                      QStringLiteral("BIG"), QStringLiteral("A"),      QStringLiteral("FONT")};
+    static const QStringList names = {
+        QStringLiteral("B"),     QStringLiteral("STRONG"), QStringLiteral("I"),   QStringLiteral("U"),
+        QStringLiteral("S"),     QStringLiteral("STRIKE"), QStringLiteral("SUP"), QStringLiteral("SUB"),
+        QStringLiteral("SMALL"), QStringLiteral("BIG"),    QStringLiteral("A"),   QStringLiteral("FONT")};
     return names.contains(n);
 }
 
@@ -280,7 +280,8 @@ std::vector<Segment> Parse(const QString& html, const Style& base, const Marquee
                     seg.image = true;
                     const QString src = tag.attributes.value(QStringLiteral("SRC"));
                     seg.picture = images ? images(src) : QImage(src);
-                    const int w = Number(tag.attributes, "WIDTH", seg.picture.isNull() ? 0 : seg.picture.width());
+                    const int w =
+                        Number(tag.attributes, "WIDTH", seg.picture.isNull() ? 0 : seg.picture.width());
                     const int h =
                         Number(tag.attributes, "HEIGHT", seg.picture.isNull() ? 0 : seg.picture.height());
                     seg.imageSize = QSizeF(w, h);
@@ -381,8 +382,9 @@ MarqueeRendering RenderMarqueeHtml(const QString& html, const QFont& base, const
             p.fillRect(whole, s.style.background);
         if (s.image) {
             if (!s.picture.isNull())
-                p.drawImage(QRectF(QPointF(x + s.hspace, ascent - s.imageSize.height() - s.vspace), s.imageSize),
-                            s.picture);
+                p.drawImage(
+                    QRectF(QPointF(x + s.hspace, ascent - s.imageSize.height() - s.vspace), s.imageSize),
+                    s.picture);
         } else {
             p.setFont(Sized(s.style));
             p.setPen(s.style.color);

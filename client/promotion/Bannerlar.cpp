@@ -48,7 +48,7 @@ std::optional<BannerVerisi> BannerGetir(RemoteConnection& clone, BannerYeri yer)
     return out;
 }
 
-bool GifGoster(QLabel& label, const QByteArray& gif) {
+QSize GifGoster(QLabel& label, const QByteArray& gif) {
     auto* buffer = new QBuffer;
     buffer->setData(gif);
     auto* movie = new QMovie(buffer, QByteArray(), &label);
@@ -56,16 +56,19 @@ bool GifGoster(QLabel& label, const QByteArray& gif) {
     movie->setCacheMode(QMovie::CacheAll);
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
         delete movie;
-        return false;
+        return {};
     }
-    // Loop for ever, whatever the file says about repeating.
-    QObject::connect(movie, &QMovie::finished, movie, &QMovie::start);
+    const QSize size = movie->frameRect().size();
+    // Loop for ever, whatever the file says about repeating; a still picture
+    // simply stays.
+    if (movie->frameCount() != 1)
+        QObject::connect(movie, &QMovie::finished, movie, &QMovie::start, Qt::QueuedConnection);
     QMovie* old = label.movie();
     label.setMovie(movie);
     if (old && old->parent() == &label)
         old->deleteLater();
     movie->start();
-    return true;
+    return size;
 }
 
 void BaslikBannerUygula(QLabel& RxGIFAnimator1, const BannerVerisi& banner) {
@@ -84,8 +87,8 @@ void UstBannerUygula(QLabel& RxGIFAnimator2, const BannerVerisi& banner) {
         return;
     }
     RxGIFAnimator2.setAlignment(Qt::AlignCenter);
-    if (GifGoster(RxGIFAnimator2, banner.resim))
-        RxGIFAnimator2.setFixedHeight(RxGIFAnimator2.movie()->currentImage().height());
+    if (const QSize size = GifGoster(RxGIFAnimator2, banner.resim); !size.isEmpty())
+        RxGIFAnimator2.setFixedHeight(size.height());
 }
 
 } // namespace nervalo

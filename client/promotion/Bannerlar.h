@@ -4,6 +4,7 @@
 // start-up step: the fetch on the worker, the apply on the main thread.
 #include "remote/RemoteConnection.h"
 #include <QByteArray>
+#include <QSize>
 #include <optional>
 
 class QIODevice;
@@ -34,8 +35,8 @@ void BaslikBannerUygula(QLabel& RxGIFAnimator1, const BannerVerisi& banner);
 // picture's height, and no room (height 0, no picture) for size 0.
 void UstBannerUygula(QLabel& RxGIFAnimator2, const BannerVerisi& banner);
 
-// Shows `gif` animated and looping in `label`; false (and `label` as it was)
-// when it is not a picture.
-bool GifGoster(QLabel& label, const QByteArray& gif);
+// Shows `gif` animated and looping in `label`; answers the picture's size,
+// empty (and `label` as it was) when it is not a picture.
+QSize GifGoster(QLabel& label, const QByteArray& gif);
 
 } // namespace nervalo

@@ -15,9 +15,9 @@ DuyuruEylemi DuyuruAnahtari(const QString& key);
 
 // Where the keys lead in the main window; every callback may be empty.
 struct DuyuruHedefleri {
-    std::function<void()> kampanyali;             // show the campaign tab
-    std::function<void()> yeniler;                // show the new-products tab
-    std::function<void(const QString&)> stokAra;  // the text into the search box, then search
+    std::function<void()> kampanyali;            // show the campaign tab
+    std::function<void()> yeniler;               // show the new-products tab
+    std::function<void(const QString&)> stokAra; // the text into the search box, then search
 };
 
 // Acts on `key` through `hedef`.

@@ -25,9 +25,8 @@ QByteArray HexCoz(const QString& text, QByteArray* decoded) {
         if (hi < 0 || lo < 0) {
             if (decoded)
                 *decoded = out;
-            throw EConvertError(QStringLiteral("'%1' is not a valid hexadecimal value")
-                                    .arg(text.mid(p, 2))
-                                    .toStdString());
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid hexadecimal value").arg(text.mid(p, 2)).toStdString());
         }
         out.append(char(p + 1 < n ? hi * 16 + lo : hi));
     }

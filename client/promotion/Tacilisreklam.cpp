@@ -120,8 +120,8 @@ Tacilisreklam::Tacilisreklam(QWidget* owner) : QDialog(owner) {
     Label2_ = new QLabel(panel);
     Label2_->setObjectName(QStringLiteral("Label2"));
     Label2_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Button1xxx_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"),
-                                  panel);
+    Button1xxx_ =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"), panel);
     Button1xxx_->setObjectName(QStringLiteral("Button1xxx"));
     Button1xxx_->setFixedWidth(131);
     Button1xxx_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -237,8 +237,8 @@ void Tacilisreklam::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void AcilisReklamGoster(QWidget* owner, qint32 adet, const RemoteConnection& bagc, const TSonucBilgisi& sbilgi,
-                        const DuyuruHedefleri& hedef) {
+void AcilisReklamGoster(QWidget* owner, qint32 adet, const RemoteConnection& bagc,
+                        const TSonucBilgisi& sbilgi, const DuyuruHedefleri& hedef) {
     if (adet == 0)
         return;
     QString arama;

@@ -84,7 +84,7 @@ private:
 
 // Shows the advertisement window when `adet` is not 0 and acts on the key of
 // the advertisement it closed on with OK.
-void AcilisReklamGoster(QWidget* owner, qint32 adet, const RemoteConnection& bagc, const TSonucBilgisi& sbilgi,
-                        const DuyuruHedefleri& hedef);
+void AcilisReklamGoster(QWidget* owner, qint32 adet, const RemoteConnection& bagc,
+                        const TSonucBilgisi& sbilgi, const DuyuruHedefleri& hedef);
 
 } // namespace nervalo

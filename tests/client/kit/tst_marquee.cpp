@@ -23,8 +23,8 @@ int Count(const QImage& image, QColor colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.alpha() > 200 && qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
-                qAbs(c.blue() - colour.blue()) < 40)
+            if (c.alpha() > 200 && qAbs(c.red() - colour.red()) < 40 &&
+                qAbs(c.green() - colour.green()) < 40 && qAbs(c.blue() - colour.blue()) < 40)
                 ++n;
         }
     return n;
@@ -75,20 +75,34 @@ private Q_SLOTS:
     void tags_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("check");
-        QTest::newRow("bold is wider") << "<B>WWWW</B>" << "wider:WWWW";
-        QTest::newRow("strong is wider") << "<strong>WWWW</strong>" << "wider:WWWW";
-        QTest::newRow("big is taller") << "<BIG>Ag</BIG>" << "taller:Ag";
-        QTest::newRow("relative size") << "<FONT SIZE=\"+6\">Ag</FONT>" << "taller:Ag";
-        QTest::newRow("relative smaller") << "<FONT SIZE=-6>Ag</FONT>" << "shorter:Ag";
-        QTest::newRow("absolute size") << "<FONT SIZE=30>Ag</FONT>" << "taller:Ag";
-        QTest::newRow("small is shorter") << "<SMALL>Ag</SMALL>" << "shorter:Ag";
-        QTest::newRow("colour") << "<FONT COLOR=\"#FF0000\">XXXX</FONT>" << "red";
-        QTest::newRow("colour by name") << "<font color=Red>XXXX</font>" << "red";
-        QTest::newRow("bad colour keeps black") << "<FONT COLOR=\"#F0\">XXXX</FONT>" << "black";
-        QTest::newRow("closed colour") << "<FONT COLOR=Red>X</FONT>XXXXXXXX" << "black";
-        QTest::newRow("background") << "<FONT BGCOLOR=\"#00F\">..</FONT>" << "blue";
-        QTest::newRow("superscript raised") << "x<SUP>2</SUP>" << "raised";
-        QTest::newRow("subscript taller") << "x<SUB>2</SUB>" << "taller:x2";
+        QTest::newRow("bold is wider") << "<B>WWWW</B>"
+                                       << "wider:WWWW";
+        QTest::newRow("strong is wider") << "<strong>WWWW</strong>"
+                                         << "wider:WWWW";
+        QTest::newRow("big is taller") << "<BIG>Ag</BIG>"
+                                       << "taller:Ag";
+        QTest::newRow("relative size") << "<FONT SIZE=\"+6\">Ag</FONT>"
+                                       << "taller:Ag";
+        QTest::newRow("relative smaller") << "<FONT SIZE=-6>Ag</FONT>"
+                                          << "shorter:Ag";
+        QTest::newRow("absolute size") << "<FONT SIZE=30>Ag</FONT>"
+                                       << "taller:Ag";
+        QTest::newRow("small is shorter") << "<SMALL>Ag</SMALL>"
+                                          << "shorter:Ag";
+        QTest::newRow("colour") << "<FONT COLOR=\"#FF0000\">XXXX</FONT>"
+                                << "red";
+        QTest::newRow("colour by name") << "<font color=Red>XXXX</font>"
+                                        << "red";
+        QTest::newRow("bad colour keeps black") << "<FONT COLOR=\"#F0\">XXXX</FONT>"
+                                                << "black";
+        QTest::newRow("closed colour") << "<FONT COLOR=Red>X</FONT>XXXXXXXX"
+                                       << "black";
+        QTest::newRow("background") << "<FONT BGCOLOR=\"#00F\">..</FONT>"
+                                    << "blue";
+        QTest::newRow("superscript raised") << "x<SUP>2</SUP>"
+                                            << "raised";
+        QTest::newRow("subscript taller") << "x<SUB>2</SUB>"
+                                          << "taller:x2";
     }
     void tags() {
         QFETCH(QString, html);
@@ -125,7 +139,8 @@ private Q_SLOTS:
 
     void linksAndPictures() {
         const MarqueeRendering r = RenderMarqueeHtml(
-            QStringLiteral("Bkz. <A HREF=\"kampanya\">kampanya</A> <IMG SRC=\"logo\" WIDTH=30 HEIGHT=10 HSPACE=5>"),
+            QStringLiteral(
+                "Bkz. <A HREF=\"kampanya\">kampanya</A> <IMG SRC=\"logo\" WIDTH=30 HEIGHT=10 HSPACE=5>"),
             Base(), Qt::black, [](const QString& src) {
                 QImage i(8, 8, QImage::Format_ARGB32_Premultiplied);
                 i.fill(src == QLatin1String("logo") ? Qt::green : Qt::red);
@@ -139,8 +154,10 @@ private Q_SLOTS:
         QVERIFY(Count(r.picture, Qt::blue) > 10); // the link's colour
         QVERIFY(Render(QString()).picture.isNull());
         // Entities and collapsed blanks.
-        QCOMPARE(Render(QStringLiteral("a&amp;b")).picture.width(), Render(QStringLiteral("a&b")).picture.width());
-        QCOMPARE(Render(QStringLiteral("a    b")).picture.width(), Render(QStringLiteral("a b")).picture.width());
+        QCOMPARE(Render(QStringLiteral("a&amp;b")).picture.width(),
+                 Render(QStringLiteral("a&b")).picture.width());
+        QCOMPARE(Render(QStringLiteral("a    b")).picture.width(),
+                 Render(QStringLiteral("a b")).picture.width());
     }
 
     // A step moves the cached picture by `step`; after the last item has
@@ -148,7 +165,7 @@ private Q_SLOTS:
     // painted once, not on every step.
     void scrolling() {
         Marquee m;
-        m.resize(200, 40);
+        m.resize(400, 40);
         int draws = 0;
         m.SetDrawItem([&](int, QImage& bitmap) {
             ++draws;
@@ -164,19 +181,20 @@ private Q_SLOTS:
         draws = 0;
         m.StepOnce();
         const int start = m.Position();
-        QCOMPARE(start, 200 - 3);
-        for (int i = 0; i < 10; ++i)
+        QCOMPARE(start, 400 - 3);
+        for (int i = 0; i < 110; ++i)
             m.StepOnce();
-        QCOMPARE(m.Position(), start - 30);
+        QCOMPARE(m.Position(), start - 330);
         QImage shot = m.grab().toImage();
         QCOMPARE(shot.pixelColor(m.Position() + 10, 20), QColor(Qt::green));
         QVERIFY(shot.pixelColor(m.Position() + 52, 20) != QColor(Qt::green)); // the spacing
+        QCOMPARE(shot.pixelColor(m.Position() + 60, 20), QColor(Qt::green));
         // 105 pixels long: gone after the position passes -105, then back at the right.
-        while (m.Position() > -100)
+        while (m.Position() > -102)
             m.StepOnce();
+        QCOMPARE(m.Position(), -104);
         m.StepOnce();
-        m.StepOnce();
-        QCOMPARE(m.Position(), 200);
+        QCOMPARE(m.Position(), 400);
         QCOMPARE(draws, 0);
         m.RefreshItems();
         QCOMPARE(draws, 2);
