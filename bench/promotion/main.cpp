@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTimer>
@@ -32,11 +34,11 @@ double CpuSeconds() {
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Runs the event loop for `ms` without spinning.
 void Wait(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QByteArray Bitmap(int w, int h) {
@@ -130,8 +132,12 @@ int main(int argc, char** argv) {
         }
         return out;
     });
-    while (!rows.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QFutureWatcher<QList<Duyuru>> watcher;
+    QEventLoop decoded;
+    QObject::connect(&watcher, &QFutureWatcher<QList<Duyuru>>::finished, &decoded, &QEventLoop::quit);
+    watcher.setFuture(rows);
+    if (!rows.isFinished())
+        decoded.exec();
     tab.model()->Replace(rows.result());
     tab.view()->repaint();
     Wait(200);
