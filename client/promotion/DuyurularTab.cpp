@@ -119,7 +119,9 @@ DuyurularTab::DuyurularTab(RemoteConnection& bagc, BusyIndicator* gifduyuru, Duy
 DuyurularTab::~DuyurularTab() = default;
 
 void DuyurularTab::Goster() {
-    if (Loading())
+    // A tab of a window that is not on screen yet (being built, signing in)
+    // is shown to nobody: it loads when it is.
+    if (Loading() || !isVisible())
         return;
     std::shared_ptr<RemoteConnection> clone = bagc_.Clone();
     auto sonuc = std::make_shared<DuyuruYukleme>();

@@ -46,7 +46,8 @@ public:
                  QWidget* parent = nullptr);
     ~DuyurularTab() override;
 
-    // The show event of the tab: starts a load unless one runs.
+    // The show event of the tab: starts a load unless one runs or the tab
+    // is not on screen.
     void Goster();
     bool Loading() const { return load_->Running(); }
     // The double-click: acts on the focused row's search key.
