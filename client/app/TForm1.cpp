@@ -9,6 +9,7 @@
 #include "common/Process.h"
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
+#include "promotion/AltPanel.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
@@ -294,19 +295,8 @@ void TForm1::BuildFooter(QWidget* parent) {
     }
     row->addStretch(1);
 
-    auto* ticker = new QWidget(parent);
-    ticker->setObjectName(QStringLiteral("Panel5"));
-    ticker->setFixedHeight(40);
-    auto* tickerRow = new QHBoxLayout(ticker);
-    tickerRow->setContentsMargins(0, 0, 0, 0);
-    auto* text = Label(QStringLiteral("kayanyazi"), QString(), ticker);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(24);
-    text->setFont(arial);
-    tickerRow->addWidget(text, 1);
-    auto* pictures = Label(QStringLiteral("RealTimeMarquee1"), QString(), ticker);
-    pictures->setVisible(false);
-    tickerRow->addWidget(pictures, 1);
+    // Panel5: the lower banner above the ticker.
+    auto* ticker = new AltPanel(parent);
 
     auto* column = static_cast<QVBoxLayout*>(parent->layout());
     column->addWidget(legend);
