@@ -7,6 +7,7 @@
 // the completion step. An error a step does not catch ends the fetching (the
 // later steps do not run); the changes fetched so far and the completion
 // step still run, and the error is then shown by the default error box.
+#include "promotion/DuyuruAnahtari.h"
 #include "records/baglanti.h"
 #include "remote/RemoteConnection.h"
 #include <functional>
@@ -29,6 +30,10 @@ struct StartupLoaders {
 };
 // The steps as far as they exist (empty steps are skipped).
 StartupLoaders DefaultStartupLoaders();
+
+// What an announcement's or advertisement's key acts on in `form`: the
+// campaign and new-products tabs, and a stock search.
+DuyuruHedefleri Hedefler(TForm1& form);
 
 // The "Raporlar" window of the general menu.
 std::function<void(TForm1&)> RaporlarAc();

@@ -14,6 +14,7 @@
 #include "ordering/Sepet.h"
 #include "sales/Tbakiyesiparisler.h"
 #include "sales/Tseccari.h"
+#include "promotion/AltPanel.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
@@ -94,6 +95,7 @@ TForm1::TForm1(QWidget* parent)
     BuildHeader(central);
     BuildSearchBar(central);
     auto* upperBanner = Label(QStringLiteral("RxGIFAnimator2"), QString(), central);
+    upperBanner_ = upperBanner;
     upperBanner->setFixedHeight(0);
     upperBanner->setScaledContents(true);
     column->addWidget(upperBanner);
@@ -167,6 +169,7 @@ void TForm1::BuildHeader(QWidget* parent) {
     row->addStretch(1);
 
     auto* banner = Label(QStringLiteral("RxGIFAnimator1"), QString(), panel);
+    headerBanner_ = banner;
     // A narrow window squeezes the banner, never the header's texts.
     banner->setMinimumSize(0, 100 - 6);
     banner->setMaximumSize(409, 100 - 6);
@@ -288,23 +291,31 @@ void TForm1::BuildFooter(QWidget* parent) {
     }
     row->addStretch(1);
 
-    auto* ticker = new QWidget(parent);
-    ticker->setObjectName(QStringLiteral("Panel5"));
-    ticker->setFixedHeight(40);
-    auto* tickerRow = new QHBoxLayout(ticker);
-    tickerRow->setContentsMargins(0, 0, 0, 0);
-    auto* text = Label(QStringLiteral("kayanyazi"), QString(), ticker);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(24);
-    text->setFont(arial);
-    tickerRow->addWidget(text, 1);
-    auto* pictures = Label(QStringLiteral("RealTimeMarquee1"), QString(), ticker);
-    pictures->setVisible(false);
-    tickerRow->addWidget(pictures, 1);
+    // Panel5: the lower banner above the ticker.
+    auto* ticker = new AltPanel(parent);
+    panel5_ = ticker;
 
     auto* column = static_cast<QVBoxLayout*>(parent->layout());
     column->addWidget(legend);
     column->addWidget(ticker);
+}
+
+void TForm1::SetSheetCaption(const QString& name, const QString& caption) {
+    const int i = sPageControl1_->indexOf(Sheet(name));
+    if (i >= 0)
+        sPageControl1_->setTabText(i, caption);
+}
+
+void TForm1::ShowSheet(const QString& name) {
+    const int i = sPageControl1_->indexOf(Sheet(name));
+    if (i >= 0)
+        sPageControl1_->setCurrentIndex(i);
+}
+
+void TForm1::SearchStock(const QString& text) {
+    araedit_->setText(text);
+    if (ara_)
+        ara_->click();
 }
 
 QWidget* TForm1::Sheet(const QString& name) const {

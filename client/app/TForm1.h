@@ -23,6 +23,7 @@ class QTabWidget;
 
 namespace nervalo {
 
+class AltPanel;
 class BusyIndicator;
 class Sepet;
 
@@ -63,6 +64,15 @@ public:
 
     QTabWidget* pageControl() const { return sPageControl1_; }
     QLineEdit* araedit() const { return araedit_; }
+    // What announcements, advertisements and balloons act on. A sheet the
+    // user type took out of the tab row is left alone.
+    void SetSheetCaption(const QString& name, const QString& caption);
+    void ShowSheet(const QString& name);
+    // The text into the search box, then "Ara".
+    void SearchStock(const QString& text);
+    AltPanel* panel5() const { return panel5_; }
+    QLabel* headerBanner() const { return headerBanner_; }
+    QLabel* upperBanner() const { return upperBanner_; }
 
 protected:
     // FormCloseQuery: every way out asks first; Evet ends the process.
@@ -108,6 +118,9 @@ private:
     QLabel* saticilbl_ = nullptr;
     QMenu* genelmenu_ = nullptr;
     QAbstractButton* ara_ = nullptr;
+    AltPanel* panel5_ = nullptr;
+    QLabel* headerBanner_ = nullptr;
+    QLabel* upperBanner_ = nullptr;
     QAbstractButton* temizle_ = nullptr;
 };
 

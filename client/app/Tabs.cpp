@@ -1,4 +1,6 @@
 #include "Tabs.h"
+#include "Startup.h"
+#include "TForm1.h"
 #include "account/CariEkstreTab.h"
 #include "catalogue/ProductListTab.h"
 #include "catalogue/StockListTab.h"
@@ -6,6 +8,7 @@
 #include "ordering/Sepet.h"
 #include "ordering/SepetTab.h"
 #include "ordering/SiparisGonder.h"
+#include "promotion/DuyurularTab.h"
 #include "sales/Tbakiyesiparisler.h"
 #include "sales/Ttumsiparisler.h"
 #include <QFile>
@@ -104,6 +107,19 @@ TabContent CariEkstre(TabContext& c) {
             },
             {}};
 }
+TabContent Duyurular(TabContext& c) {
+    // Outside the main window (a test host) the keys have nothing to act on.
+    auto* form = qobject_cast<TForm1*>(c.window);
+    auto* tab = new DuyurularTab(c.bagc, c.site.Busy(), form ? Hedefler(*form) : DuyuruHedefleri{});
+    QPointer<DuyurularTab> t(tab);
+    return {tab,
+            [t] {
+                if (t)
+                    t->Goster();
+            },
+            {}};
+}
+
 // "Bakiyeler": a new backorder window on every show, freed on every hide,
 // so each visit reloads and follows a change of the current account.
 TabContent Bakiyeler(TabContext& c) {
@@ -179,7 +195,7 @@ const std::vector<TabRow>& TabTable() {
          5,
          QStringLiteral("gifduyuru"),
          3,
-         {},
+         Duyurular,
          {}},
         {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, {}, -1, Bakiyeler, {}},
     };
