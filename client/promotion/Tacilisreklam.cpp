@@ -156,17 +156,14 @@ void Tacilisreklam::REsimGoster(int i) {
     Button2_->setEnabled(false);
     gifstokara_->start();
     auto sonuc = std::make_shared<ReklamSonucu>();
-    QPointer<Tacilisreklam> self(this);
-    // The task keeps the connection alive on its own: the window may be gone
-    // before it ends.
-    Async([con = con_, sonuc, i] { *sonuc = ReklamGetir(*con, i); })->Await([self, sonuc] {
-        if (!self)
-            return;
-        self->Uygula(*sonuc);
-        self->loading_ = false;
-        self->Button1_->setEnabled(true);
-        self->Button2_->setEnabled(true);
-        self->gifstokara_->stop();
+    // The task keeps the connection alive on its own; it belongs to the
+    // window, so a window closed meanwhile never sees the answer.
+    Async(this, [con = con_, sonuc, i] { *sonuc = ReklamGetir(*con, i); })->Await([this, sonuc] {
+        Uygula(*sonuc);
+        loading_ = false;
+        Button1_->setEnabled(true);
+        Button2_->setEnabled(true);
+        gifstokara_->stop();
     });
 }
 

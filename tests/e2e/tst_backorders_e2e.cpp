@@ -17,6 +17,7 @@
 #include "sales/Tbakiyesiparisler.h"
 #include "sales/Tfiyatdegistir.h"
 #include "sales/Traporform.h"
+#include "sales/Tseccari.h"
 #include "signin/Tgirisform.h"
 #include <QAction>
 #include <QContextMenuEvent>
@@ -139,8 +140,15 @@ private Q_SLOTS:
                 Type(giris->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
                 return PressAndWait(d, giris->findChild<QPushButton*>(QStringLiteral("Button1")));
             }
-            if (d.objectName() == QLatin1String("seccari"))
-                return int(QDialog::Accepted);
+            if (auto* secim = qobject_cast<Tseccari*>(&d)) {
+                // Signing in, a manager chooses a customer: every customer
+                // listed, the first one taken. Its backorders are opened below
+                // for the demo dealer, as the selection's menu does.
+                QTest::keyClick(secim->NEdit1, Qt::Key_Return);
+                if (secim->cxGrid1->RowCount() < 1)
+                    return int(QDialog::Rejected);
+                return PressAndWait(d, secim->findChild<QPushButton*>(QStringLiteral("Sec")));
+            }
             if (auto* adet = qobject_cast<Tbakiyedegistir*>(&d)) {
                 adet->adet->setFocus();
                 adet->adet->selectAll();

@@ -67,6 +67,7 @@ private Q_SLOTS:
         RecordingMessages messages;
         ExitRecorder exit;
         DialogScript dialogs;
+        ErrorRecorder errors;
         // The login window as a user drives it; the customer selection confirmed.
         dialogs.runner = [&](QDialog& d) {
             if (!qobject_cast<Tgirisform*>(&d))
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
         QCOMPARE(dialogs.names, (staff ? QStringList{"girisform", "seccari"} : QStringList{"girisform"}));
         QTRY_COMPARE(w.findChild<QLabel*>(QStringLiteral("kullanicilbl"))->text(), user);
-        // Staff get their customer from the customer selection (confirmed here without a choice).
+        // Staff get their customer from the customer selection (a placeholder for now).
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("cariadilbl"))->text(), w.sbilgi().CariAdi());
         QVERIFY(staff || !w.sbilgi().CariAdi().isEmpty());
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("saticilbl"))
@@ -100,9 +101,22 @@ private Q_SLOTS:
         QCOMPARE(!w.findChild<QPushButton*>(QStringLiteral("musteritus"))->isHidden(), staff);
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("R1"))->isVisible(), staff);
         QCOMPARE(w.sbilgi().MusteriTipi(), staff ? 1 : 3);
-        // Staff see the selection's counts, asked for before it shows.
-        QCOMPARE(LoggedMethods(log), (staff ? QStringList{"BuyukGetir", "SepetSayisi", "TusSonuclariVer"}
-                                            : QStringList{"BuyukGetir"}));
+        // Signing in asks only for this workstation's account; the start-up
+        // work follows, one step after the other.
+        // (Staff choose their customer in between: those calls are left out.)
+        const auto startup = [&log] {
+            QStringList methods = LoggedMethods(log);
+            methods.removeIf([](const QString& m) {
+                return m == QLatin1String("SepetSayisi") || m == QLatin1String("TusSonuclariVer") ||
+                       m == QLatin1String("CariAra") || m == QLatin1String("CariSepetVer");
+            });
+            return methods.mid(0, 7);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            startup(),
+            (QStringList{"BuyukGetir", "KayanYaziGetir", "BannerResimVer", "BannerResimVer2",
+                         "BannerResimVer3", "AcilisReklamAdet", "BalonGetir"}),
+            20000);
         SetDeployment(Deployment{});
     }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -44,11 +45,20 @@ int PressAndWait(QDialog& d, QAbstractButton* button) {
     return d.result();
 }
 
+// A PDF without its creation time and document id, which change with every rendering.
+QByteArray WithoutDates(const QByteArray& pdf) {
+    QString text = QString::fromLatin1(pdf);
+    text.remove(QRegularExpression(QStringLiteral(R"(/CreationDate \([^)]*\))")));
+    text.remove(QRegularExpression(QStringLiteral(R"(/ID \[[^\]]*\])")));
+    return text.toLatin1();
+}
+
 // What the server renders for card payment `sirano`, fetched on its own.
 QByteArray ServerReceipt(const TestServer& server, int sirano) {
     RemoteConnection c;
     c.SetParam(QStringLiteral("HostName"), server.host());
     c.SetParam(QStringLiteral("Port"), QString::number(server.port()));
+    c.SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
     c.Open();
     TServerMethods1Client proxy(c);
     qint64 boy = 0;
@@ -158,7 +168,8 @@ private Q_SLOTS:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
-        QCOMPARE(bytes, ServerReceipt(server, sirano));
+        // Rendered twice, the two differ only in when they were made.
+        QCOMPARE(WithoutDates(bytes), WithoutDates(ServerReceipt(server, sirano)));
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('|')));
         SetDeployment(Deployment{});

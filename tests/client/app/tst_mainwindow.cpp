@@ -256,8 +256,7 @@ private Q_SLOTS:
         SetDeployment(Deployment{QStringLiteral("b2b.example.com"), 9191});
         TForm1 w;
         // No server behind the address: the start-up work stays out of it.
-        const auto nothing = [](TForm1&) {};
-        w.SetStartupLoaders({nothing, nothing, nothing, nothing, nothing, nothing, nothing});
+        w.SetStartupLoaders(StartupLoaders{});
         w.show();
         SignedIn s(w, QDialog::Accepted);
         QAction* site = w.findChild<QAction*>(QStringLiteral("httpwwwmelcoracom1"));
