@@ -1,12 +1,13 @@
 // Pieces of the server that are easiest to check on their own: search
 // folding, money arithmetic, password masking, the method table, the GIF
-// encoder, the overdue computation, the JSON shape limits and the gzip
-// negotiation.
+// encoder, the overdue computation, the JSON shape limits, the gzip
+// negotiation and the worker pool's bounded queue.
 #include "codec/Wire.h"
 #include "demo/GifWriter.h"
 #include "http/Gzip.h"
 #include "http/JsonLimits.h"
 #include "http/RequestLog.h"
+#include "http/WorkerPool.h"
 #include "methods/Handlers.h"
 #include "store/Database.h"
 #include "store/Documents.h"
@@ -19,6 +20,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <future>
 
 using namespace nervalo;
 
@@ -49,6 +52,31 @@ private slots:
             QVERIFY2(!found, found);
         else
             QVERIFY(found && QString::fromLatin1(found).contains(problem));
+    }
+
+    void fullPoolRefusesInsteadOfQueueing() {
+        std::atomic<int> ran{0};
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        WorkerPool pool(1, 1);
+        // Destroyed before the pool, so a failed check never leaves its worker waiting.
+        const std::unique_ptr<void, std::function<void(void*)>> unblock(&ran, [&](void*) {
+            if (released.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                release.set_value();
+        });
+        std::promise<void> started;
+        QVERIFY(pool.trySubmit([&] {
+            started.set_value();
+            released.wait();
+            ++ran;
+        }));
+        started.get_future().wait();              // the only worker is busy
+        QVERIFY(pool.trySubmit([&] { ++ran; }));  // waits in the queue
+        QVERIFY(!pool.trySubmit([&] { ++ran; })); // the queue is full
+        release.set_value();
+        while (ran < 2)
+            QThread::msleep(1);
+        QVERIFY(pool.trySubmit([&] { ++ran; })); // room again
     }
 
     void gzipNegotiation_data() {
