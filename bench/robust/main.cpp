@@ -54,7 +54,7 @@ double Percentile(std::vector<double> v, double p) {
 class RssWatch final {
 public:
     explicit RssWatch(long pid)
-        : thread_([this, pid] {
+        : peak_(RssMb(pid)), thread_([this, pid] {
               while (!stop_) {
                   peak_ = std::max(peak_.load(), RssMb(pid));
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
