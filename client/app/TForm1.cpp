@@ -474,9 +474,11 @@ int TForm1::CariSecimi(QWidget* parent) {
 void TForm1::BaskaCariSec() {
     CariSecimi(this);
     BaslikYaz();
+    // The entry the lists add to: the cart, or what a test put in its place.
+    CartEntry& cart = cartOverride_ ? *cartOverride_ : static_cast<CartEntry&>(*sepet_);
     try {
-        if (!sepet_->Yukleniyor())
-            sepet_->SepetYenile();
+        if (!cart.Yukleniyor())
+            cart.SepetYenile();
     } catch (...) {
         ShowDefaultError(ErrorText(std::current_exception()));
     }

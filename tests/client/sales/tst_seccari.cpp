@@ -41,6 +41,8 @@ void Connect(RemoteConnection& c, int port) {
     c.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
     c.SetParam(QStringLiteral("Port"), QString::number(port));
     c.SetParam(QStringLiteral("ReadTimeout"), QStringLiteral("5000"));
+    // Every call but the sign-in needs a session: these tests act as the manager.
+    c.SetCredentials(QStringLiteral("DEMO-MUDUR"), QStringLiteral("MUDUR"), QStringLiteral("1234"));
 }
 
 QString Label(const Tseccari& w, const char* name) {
@@ -105,7 +107,9 @@ class TestSeccari final : public QObject {
             return out;
         for (const QByteArray& line : f.readAll().split('\n')) {
             const QJsonObject o = QJsonDocument::fromJson(line).object();
-            if (o.value("method").toString() == method)
+            // A connection's first call has no session yet: it is refused
+            // (401), signs in and is sent again. Only answered calls count.
+            if (o.value("method").toString() == method && o.value("status").toInt() != 401)
                 out << o.value("params").toArray();
         }
         return out;
