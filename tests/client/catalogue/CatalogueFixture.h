@@ -11,7 +11,6 @@
 #include "client/remote/FaultServer.h"
 #include "codec/TableCodec.h"
 #include "ordering/Sepet.h"
-#include "remote/TServerMethods1Client.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,16 +77,8 @@ struct MainWindow {
         w.sbilgi().SetCARINO(carino);
         w.sbilgi().SetMusteriTipi(musteriTipi);
         w.sbilgi().SetADI(QStringLiteral("BAYI"));
-        // Signed in as the login window leaves it: the connection carries a
-        // session. A fault server may refuse; its tests need none.
         const DemoUser user = DemoUserFor(carino, musteriTipi);
         w.bagc().SetCredentials(user.workstation, user.name, user.password);
-        try {
-            std::unique_ptr<RemoteConnection> signIn = w.bagc().Clone();
-            signIn->Open();
-            TServerMethods1Client(*signIn).BuyukGetir(user.workstation);
-        } catch (const std::exception&) {
-        }
         w.resize(1350, 652);
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
