@@ -582,6 +582,8 @@ void DataGrid::resizeEvent(QResizeEvent* event) {
 // ---- sort and filters ----
 
 void DataGrid::SetHeaderSorting(bool on) {
+    if (!on)
+        SortBy(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(on);
     header_->setSortIndicatorShown(on);
     // Filter buttons and the column chooser still need header clicks.
@@ -598,12 +600,6 @@ void DataGrid::SortBy(int column, Qt::SortOrder order) {
     header_->setSortIndicator(column, order);
     if (model_->Index().SortColumn() != model_->FieldIndex(column) || model_->Index().SortOrder() != order)
         model_->SortByColumn(column, order);
-}
-
-void DataGrid::SetSorting(bool on) {
-    if (!on)
-        SortBy(-1, Qt::AscendingOrder);
-    view_->setSortingEnabled(on);
 }
 
 void DataGrid::SetColumnFilter(int column, const QList<QVariant>& values) {

@@ -108,16 +108,13 @@ public:
     void FitColumnsToWidth(int gridWidth = -1);
 
     // ---- sort and filters ----
-    // Whether a click on a column header sorts the grid (on by default).
-    // Off, the header shows no sort arrow and the rows keep the dataset's
-    // order; SortBy still works for the program.
+    // Whether a click on a column's caption sorts by it (ascending first,
+    // then alternating, the arrow showing which); on by default. Switching
+    // it off hides the arrow and returns the rows to the dataset's order;
+    // SortBy still works for the program.
     void SetHeaderSorting(bool on);
     bool HeaderSorting() const;
     void SortBy(int column, Qt::SortOrder order); // column -1: dataset order
-    // Whether a click on a column's caption sorts by it (ascending first,
-    // then alternating, the arrow showing which); on by default. Switching
-    // it off returns the rows to the dataset's order.
-    void SetSorting(bool on);
     // Rows whose cell in `column` equals one of `values` (empty: no filter).
     void SetColumnFilter(int column, const QList<QVariant>& values);
     QList<QVariant> ColumnFilter(int column) const;

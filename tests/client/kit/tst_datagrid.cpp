@@ -527,7 +527,7 @@ private slots:
         QFETCH(QStringList, ascending);
         Fixture f;
         f.grid.SetFilterButtons(true);
-        f.grid.SetSorting(sortable);
+        f.grid.SetHeaderSorting(sortable);
         f.grid.resize(600, 300);
         f.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
