@@ -13,10 +13,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <httplib.h>
 #include <algorithm>
-#include <malloc.h>
 #include <cstdio>
+#include <httplib.h>
+#include <malloc.h>
 #include <thread>
 #include <tuple>
 
@@ -25,10 +25,10 @@ using namespace nervalo;
 namespace {
 
 // 10 int, 10 double, 4 bool, 16 short Turkish texts; about 2 % nulls.
-Table MakeTable(int rows)
-{
-    static const char* words[] = {"YAĞ", "FİLTRE", "BALATA", "ŞANZIMAN", "GÖSTERGE", "ÇAMURLUK", "AYNA", "KAPI",
-                                  "DİSK", "SOĞUTMA", "ÖN", "ARKA", "SAĞ", "SOL", "ÜST", "ALT"};
+Table MakeTable(int rows) {
+    static const char* words[] = {"YAĞ",  "FİLTRE", "BALATA", "ŞANZIMAN", "GÖSTERGE", "ÇAMURLUK",
+                                  "AYNA", "KAPI",   "DİSK",   "SOĞUTMA",  "ÖN",       "ARKA",
+                                  "SAĞ",  "SOL",    "ÜST",    "ALT"};
     Table t;
     for (int c = 0; c < 10; ++c)
         t.addColumn(QStringLiteral("I%1").arg(c), ColumnType::Int);
@@ -65,9 +65,9 @@ Table MakeTable(int rows)
 
 // The QJsonDocument path: parse the whole answer into a tree, then copy it
 // into typed columns.
-Table DecodeWithQJson(const QByteArray& body)
-{
-    const QJsonObject result = QJsonDocument::fromJson(body).object().value(QStringLiteral("result")).toObject();
+Table DecodeWithQJson(const QByteArray& body) {
+    const QJsonObject result =
+        QJsonDocument::fromJson(body).object().value(QStringLiteral("result")).toObject();
     Table t;
     for (const QJsonValue& c : result.value(QStringLiteral("columns")).toArray()) {
         ColumnType type;
@@ -94,9 +94,7 @@ Table DecodeWithQJson(const QByteArray& body)
     return t;
 }
 
-template <class F>
-double MedianMs(int runs, F f)
-{
+template <class F> double MedianMs(int runs, F f) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -110,8 +108,7 @@ double MedianMs(int runs, F f)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // Figures are for a warm process: keep freed memory instead of handing it
     // back to the system, so each run does not pay first-touch page faults
     // again (on this kind of VM they cost more than the decoding itself).
@@ -143,19 +140,22 @@ int main(int argc, char* argv[])
     server.Get("/datasnap/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"server\":\"bench\"}", "application/json");
     });
-    server.Post("/datasnap/TServerMethods1/SepetVer2", [&](const httplib::Request& req, httplib::Response& res) {
-        // Served from the encoded buffer without another copy of it.
-        const bool binary = req.get_header_value("Accept").find("application/x-nervalo-table") != std::string::npos;
-        const QByteArray* body = binary ? &current->binary : &current->json;
-        res.set_content_provider(static_cast<size_t>(body->size()),
-                                 binary ? "application/x-nervalo-table" : "application/json",
-                                 [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     return sink.write(body->constData() + offset, length);
-                                 });
-    });
-    server.Post("/datasnap/TServerMethods1/SepetSecimGuncelle", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("{\"result\":null,\"out\":{}}", "application/json");
-    });
+    server.Post("/datasnap/TServerMethods1/SepetVer2",
+                [&](const httplib::Request& req, httplib::Response& res) {
+                    // Served from the encoded buffer without another copy of it.
+                    const bool binary = req.get_header_value("Accept").find("application/x-nervalo-table") !=
+                                        std::string::npos;
+                    const QByteArray* body = binary ? &current->binary : &current->json;
+                    res.set_content_provider(static_cast<size_t>(body->size()),
+                                             binary ? "application/x-nervalo-table" : "application/json",
+                                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                                 return sink.write(body->constData() + offset, length);
+                                             });
+                });
+    server.Post("/datasnap/TServerMethods1/SepetSecimGuncelle",
+                [](const httplib::Request&, httplib::Response& res) {
+                    res.set_content("{\"result\":null,\"out\":{}}", "application/json");
+                });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serverThread([&] { server.listen_after_bind(); });
 
@@ -172,8 +172,9 @@ int main(int argc, char* argv[])
         return ds.RecordCount();
     };
     auto loadViaQJson = [&] {
-        HttpReply reply = connection.transport()->post(QStringLiteral("/datasnap/TServerMethods1/SepetVer2"),
-                                                       "{\"params\":[1]}", {{"Content-Type", "application/json"}});
+        HttpReply reply =
+            connection.transport()->post(QStringLiteral("/datasnap/TServerMethods1/SepetVer2"),
+                                         "{\"params\":[1]}", {{"Content-Type", "application/json"}});
         ClientDataSet ds;
         LoadPacket(ds, DecodeWithQJson(reply.body));
         return ds.RecordCount();
@@ -182,9 +183,18 @@ int main(int argc, char* argv[])
     std::printf("decode only: encoded bytes in memory to a loaded dataset (median ms)\n");
     for (const auto& [name, data, runs] : {std::tuple{"20k x 40", &small, 9}, std::tuple{bigName, &big, 3}}) {
         const QByteArray json = data->json;
-        const double binary = MedianMs(runs, [&] { ClientDataSet ds; LoadPacket(ds, DecodeTableBinary(data->binary)); });
-        const double ours = MedianMs(runs, [&] { ClientDataSet ds; LoadPacket(ds, DecodeResultTable(data->json)); });
-        const double qjson = MedianMs(runs, [&] { ClientDataSet ds; LoadPacket(ds, DecodeWithQJson(data->json)); });
+        const double binary = MedianMs(runs, [&] {
+            ClientDataSet ds;
+            LoadPacket(ds, DecodeTableBinary(data->binary));
+        });
+        const double ours = MedianMs(runs, [&] {
+            ClientDataSet ds;
+            LoadPacket(ds, DecodeResultTable(data->json));
+        });
+        const double qjson = MedianMs(runs, [&] {
+            ClientDataSet ds;
+            LoadPacket(ds, DecodeWithQJson(data->json));
+        });
         std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
                     "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)\n",
                     name, binary, ours, qjson, qjson / ours, ours / binary);
@@ -204,7 +214,8 @@ int main(int argc, char* argv[])
         const double json = MedianMs(c.runs, [&] { loadVia("json"); });
         const double qjson = MedianMs(c.runs, [&] { loadViaQJson(); });
         std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
-                    "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)  [%.1f MB json, %.1f MB binary]\n",
+                    "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)  [%.1f MB json, "
+                    "%.1f MB binary]\n",
                     c.name, binary, json, qjson, qjson / json, json / binary, c.data->json.size() / 1e6,
                     c.data->binary.size() / 1e6);
     }
@@ -216,8 +227,8 @@ int main(int argc, char* argv[])
         ClientDataSet ds;
         LoadPacket(ds, proxy.SepetVer2(1));
         const double cells = double(ds.RecordCount()) * ds.FieldCount();
-        std::printf("dataset memory: %.2f bytes per cell (%d rows x %d columns)\n", ds.Data().memoryBytes() / cells,
-                    ds.RecordCount(), ds.FieldCount());
+        std::printf("dataset memory: %.2f bytes per cell (%d rows x %d columns)\n",
+                    ds.Data().memoryBytes() / cells, ds.RecordCount(), ds.FieldCount());
     }
 
     {
@@ -227,7 +238,8 @@ int main(int argc, char* argv[])
         timer.start();
         for (int i = 0; i < calls; ++i)
             proxy.SepetSecimGuncelle(i, 1);
-        std::printf("small calls: %.0f per second on one keep-alive connection\n", calls / (timer.nsecsElapsed() / 1e9));
+        std::printf("small calls: %.0f per second on one keep-alive connection\n",
+                    calls / (timer.nsecsElapsed() / 1e9));
     }
 
     connection.Close();

@@ -81,7 +81,8 @@ StartupLoaders DefaultStartupLoaders() {
         if (!satirlar)
             return {};
         return [s = std::move(*satirlar)](TForm1& f) {
-            BalonYaz(s, [&f](const QString& sheet, const QString& caption) { f.SetSheetCaption(sheet, caption); });
+            BalonYaz(
+                s, [&f](const QString& sheet, const QString& caption) { f.SetSheetCaption(sheet, caption); });
         };
     };
     l.AcilisReklamGoster = [](TForm1& form) {

@@ -12,9 +12,9 @@
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
 #include "ordering/Sepet.h"
+#include "promotion/AltPanel.h"
 #include "sales/Tbakiyesiparisler.h"
 #include "sales/Tseccari.h"
-#include "promotion/AltPanel.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tmailform.h"
@@ -464,9 +464,9 @@ void TForm1::BaslikYaz() {
 
 int TForm1::CariSecimi(QWidget* parent) {
     // "Bakiyelerini Göster" opens the backorders of the focused customer.
-    return CariSecimiAc(bagc_, sbilgi_, [this, parent](const TSonucBilgisi& kopya) {
-        BakiyeleriniGoster(bagc_, kopya, parent);
-    }, parent);
+    return CariSecimiAc(
+        bagc_, sbilgi_,
+        [this, parent](const TSonucBilgisi& kopya) { BakiyeleriniGoster(bagc_, kopya, parent); }, parent);
 }
 
 // "Başka Cari Seç": whatever the selection ends with, everything shown from

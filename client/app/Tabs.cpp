@@ -32,9 +32,8 @@ TabContent StokListesi(TabContext& c) {
     RemoteConnection* bagc = &c.bagc;
     TSonucBilgisi* sbilgi = &c.sbilgi;
     QPointer<QWidget> window(c.window);
-    tab->SetSiparisleriGoster([bagc, sbilgi, window](qint32 stokno) {
-        TumSiparislerGoster(*bagc, *sbilgi, stokno, window);
-    });
+    tab->SetSiparisleriGoster(
+        [bagc, sbilgi, window](qint32 stokno) { TumSiparislerGoster(*bagc, *sbilgi, stokno, window); });
     c.registerColumns(QStringLiteral("cxGrid1"), ColumnSwitch(tab));
     return {tab, {}, {}};
 }

@@ -1,15 +1,13 @@
 #include "StockIcons.h"
 
-static void InitCatalogueQrc()
-{
+static void InitCatalogueQrc() {
     Q_INIT_RESOURCE(catalogue);
 }
 
 namespace nervalo {
 
 namespace {
-QIcon Svg(const char* name)
-{
+QIcon Svg(const char* name) {
     return QIcon(QStringLiteral(":/catalogue/icons/%1.svg").arg(QLatin1String(name)));
 }
 
@@ -19,74 +17,63 @@ struct StateInfo {
 };
 // Indexed by state.
 const StateInfo kStates[] = {
-    {"durum-yok", "Yok"},           {"durum-var", "Var"},           {"durum-telefon", "Telefon Açınız"},
-    {"durum-yolda", "Yolda"},       {"durum-ozel", "Özel Sipariş"}, {"durum-tedarik", "Tedarik Sürecinde"},
+    {"durum-yok", "Yok"},     {"durum-var", "Var"},           {"durum-telefon", "Telefon Açınız"},
+    {"durum-yolda", "Yolda"}, {"durum-ozel", "Özel Sipariş"}, {"durum-tedarik", "Tedarik Sürecinde"},
 };
 } // namespace
 
-void InitCatalogueResources()
-{
+void InitCatalogueResources() {
     static const bool done = (InitCatalogueQrc(), true);
     Q_UNUSED(done);
 }
 
-QIcon StockStateIcon(int state)
-{
+QIcon StockStateIcon(int state) {
     if (state < 0 || state > 5)
         return {};
     InitCatalogueResources();
     return Svg(kStates[state].icon);
 }
 
-QString StockStateText(int state)
-{
+QString StockStateText(int state) {
     return state < 0 || state > 5 ? QString() : QString::fromUtf8(kStates[state].text);
 }
 
-QIcon PictureIcon()
-{
+QIcon PictureIcon() {
     InitCatalogueResources();
     return Svg("resim");
 }
 
-QIcon NewIcon()
-{
+QIcon NewIcon() {
     InitCatalogueResources();
     return Svg("yeni");
 }
 
-QIcon CampaignIcon()
-{
+QIcon CampaignIcon() {
     InitCatalogueResources();
     return Svg("kampanya");
 }
 
-QIcon EmptyIcon()
-{
+QIcon EmptyIcon() {
     InitCatalogueResources();
     return Svg("bos");
 }
 
-QIcon SearchIcon()
-{
+QIcon SearchIcon() {
     InitCatalogueResources();
     return Svg("ara");
 }
 
-QIcon ClearIcon()
-{
+QIcon ClearIcon() {
     InitCatalogueResources();
     return Svg("temizle");
 }
 
-QIcon SearchBoxIcon()
-{
+QIcon SearchBoxIcon() {
     InitCatalogueResources();
     return Svg("arama-kutusu");
 }
 
-QList<LegendEntry> LegendEntries()
-{
+QList<LegendEntry> LegendEntries() {
     return {
         {StokDurumu::Var, QStringLiteral(" Stok mevcut  ")},
         {StokDurumu::TelefonAciniz, QStringLiteral(" Telefon Açınız  ")},

@@ -13,19 +13,26 @@ namespace nervalo {
 void InitCatalogueResources();
 
 // Stock states as the server sends them in DURUM.
-enum class StokDurumu { Yok = 0, Var = 1, TelefonAciniz = 2, Yolda = 3, OzelSiparis = 4, TedarikSurecinde = 5 };
+enum class StokDurumu {
+    Yok = 0,
+    Var = 1,
+    TelefonAciniz = 2,
+    Yolda = 3,
+    OzelSiparis = 4,
+    TedarikSurecinde = 5
+};
 
 // The icon of a state 0–5; a null icon for any other value.
 QIcon StockStateIcon(int state);
 // The state's name as the lists know it ("Var", "Yok", "Telefon Açınız", …); empty for others.
 QString StockStateText(int state);
 
-QIcon PictureIcon();  // RESIM = 1
-QIcon NewIcon();      // Y = 1
-QIcon CampaignIcon(); // K = 1
-QIcon EmptyIcon();    // the "no" picture of Y and K: nothing to see
-QIcon SearchIcon();   // "Ara"
-QIcon ClearIcon();    // "Temizle"
+QIcon PictureIcon();   // RESIM = 1
+QIcon NewIcon();       // Y = 1
+QIcon CampaignIcon();  // K = 1
+QIcon EmptyIcon();     // the "no" picture of Y and K: nothing to see
+QIcon SearchIcon();    // "Ara"
+QIcon ClearIcon();     // "Temizle"
 QIcon SearchBoxIcon(); // left of the search box
 
 // The legend strip under the tabs: state and caption, in display order.

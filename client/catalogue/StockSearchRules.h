@@ -26,6 +26,8 @@ QString FiyatBilgisiMetni(double listeFiyati, double kampanyaFiyati, double netF
 // The stock grid shows the four price columns above this window width and the
 // price-information cell at or below it.
 inline constexpr int kGenisEkranSiniri = 1152;
-inline bool GenisDuzen(int windowWidth) { return windowWidth > kGenisEkranSiniri; }
+inline bool GenisDuzen(int windowWidth) {
+    return windowWidth > kGenisEkranSiniri;
+}
 
 } // namespace nervalo

@@ -11,13 +11,11 @@ constexpr int kPauseMs = 500;
 std::function<void(int)> g_delay;
 } // namespace
 
-void SetRetryDelay(std::function<void(int ms)> delay)
-{
+void SetRetryDelay(std::function<void(int ms)> delay) {
     g_delay = std::move(delay);
 }
 
-bool BaglantiAc(RemoteConnection& connection, int report)
-{
+bool BaglantiAc(RemoteConnection& connection, int report) {
     connection.Close();
     for (int failed = 0; failed < kAttempts;) {
         try {

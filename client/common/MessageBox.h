@@ -10,8 +10,20 @@ namespace nervalo {
 enum class DialogType { Warning, Error, Information, Confirmation, Custom };
 
 // Numbered as the preselection argument of MesajGoster names them.
-enum class DialogButton { Yes = 0, No = 1, OK = 2, Cancel = 3, Abort = 4, Retry = 5, Ignore = 6, All = 7,
-                          NoToAll = 8, YesToAll = 9, Help = 10, None = -1 };
+enum class DialogButton {
+    Yes = 0,
+    No = 1,
+    OK = 2,
+    Cancel = 3,
+    Abort = 4,
+    Retry = 5,
+    Ignore = 6,
+    All = 7,
+    NoToAll = 8,
+    YesToAll = 9,
+    Help = 10,
+    None = -1
+};
 using DialogButtons = QList<DialogButton>;
 
 class MessageBoxes {

@@ -7,8 +7,7 @@
 
 namespace nervalo {
 
-QByteArray HttpReply::header(const QByteArray& name) const
-{
+QByteArray HttpReply::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -22,20 +21,19 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user)
-{
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* reply = static_cast<HttpReply*>(user);
     const qsizetype n = static_cast<qsizetype>(size * count);
     // Keep room behind the data so the JSON reader can parse in place.
     if (reply->body.capacity() < reply->body.size() + n + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING))
-        reply->body.reserve(std::max(reply->body.capacity() * 2,
-                                     reply->body.size() + n + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING)));
+        reply->body.reserve(
+            std::max(reply->body.capacity() * 2,
+                     reply->body.size() + n + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING)));
     reply->body.append(data, n);
     return size * count;
 }
 
-size_t WriteHeader(char* data, size_t size, size_t count, void* user)
-{
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     auto* reply = static_cast<HttpReply*>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
     if (line.startsWith("HTTP/"))
@@ -57,14 +55,10 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user)
 
 class CurlTransport final : public Transport {
 public:
-    CurlTransport()
-    {
-        static CurlGlobal global;
-    }
+    CurlTransport() { static CurlGlobal global; }
     ~CurlTransport() override { close(); }
 
-    void open(const TransportSettings& settings) override
-    {
+    void open(const TransportSettings& settings) override {
         close();
         settings_ = settings;
         base_ = QStringLiteral("http://%1:%2").arg(settings.host).arg(settings.port).toUtf8();
@@ -83,23 +77,20 @@ public:
         }
     }
 
-    void close() override
-    {
+    void close() override {
         if (curl_)
             curl_easy_cleanup(curl_);
         curl_ = nullptr;
     }
 
-    HttpReply post(const QString& path, const QByteArray& body, const HttpHeaders& headers) override
-    {
+    HttpReply post(const QString& path, const QByteArray& body, const HttpHeaders& headers) override {
         if (!curl_)
             throw RemoteError(kConnectionClosed, QStringLiteral("the connection is not open"));
         return perform(path.toUtf8(), &body, headers);
     }
 
 private:
-    HttpReply perform(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers)
-    {
+    HttpReply perform(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers) {
         // A kept-alive connection the server has meanwhile closed fails before
         // any answer arrives; that one call is sent once more, same headers
         // (and so the same idempotency key).
@@ -109,20 +100,21 @@ private:
             const CURLcode rc = performOnce(path, body, headers, reply);
             curl_easy_getinfo(curl_, CURLINFO_NUM_CONNECTS, &newConnections);
             const bool reused = newConnections == 0;
-            const bool retryable = rc == CURLE_GOT_NOTHING || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR;
+            const bool retryable =
+                rc == CURLE_GOT_NOTHING || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR;
             if (rc == CURLE_OK)
                 return reply;
             if (attempt == 0 && reused && retryable && reply.body.isEmpty())
                 continue;
-            throw RemoteError(kTransportError, QStringLiteral("%1 (%2:%3)")
-                                                   .arg(QString::fromUtf8(curl_easy_strerror(rc)), settings_.host)
-                                                   .arg(settings_.port));
+            throw RemoteError(kTransportError,
+                              QStringLiteral("%1 (%2:%3)")
+                                  .arg(QString::fromUtf8(curl_easy_strerror(rc)), settings_.host)
+                                  .arg(settings_.port));
         }
     }
 
     // Options that stay the same for every request of this handle.
-    void setCommonOptions()
-    {
+    void setCommonOptions() {
         CURL* c = curl_;
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
@@ -132,13 +124,14 @@ private:
         // A stalled answer is given up after the read timeout; a slow but
         // moving one (a large list on a thin line) is not.
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings_.readTimeoutMs / 1000)));
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                         std::max(1L, static_cast<long>(settings_.readTimeoutMs / 1000)));
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WriteHeader);
     }
 
-    CURLcode performOnce(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers, HttpReply& reply)
-    {
+    CURLcode performOnce(const QByteArray& path, const QByteArray* body, const HttpHeaders& headers,
+                         HttpReply& reply) {
         CURL* c = curl_;
         const QByteArray url = base_ + path;
         curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -171,8 +164,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Transport> MakeCurlTransport()
-{
+std::unique_ptr<Transport> MakeCurlTransport() {
     return std::make_unique<CurlTransport>();
 }
 

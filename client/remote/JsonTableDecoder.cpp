@@ -8,13 +8,11 @@ namespace nervalo {
 namespace {
 using namespace simdjson;
 
-[[noreturn]] void Bad(const std::string& why)
-{
+[[noreturn]] void Bad(const std::string& why) {
     throw WireError("malformed table: " + why);
 }
 
-void ReadColumns(Table& table, ondemand::array columns)
-{
+void ReadColumns(Table& table, ondemand::array columns) {
     for (ondemand::object column : columns) {
         std::string_view name, typeName;
         for (ondemand::field f : column) {
@@ -31,8 +29,7 @@ void ReadColumns(Table& table, ondemand::array columns)
     }
 }
 
-void ReadCell(Column& col, ondemand::value cell)
-{
+void ReadCell(Column& col, ondemand::value cell) {
     if (cell.is_null()) {
         col.appendNull();
         return;
@@ -45,12 +42,17 @@ void ReadCell(Column& col, ondemand::value cell)
         col.appendInt(static_cast<std::int32_t>(v));
         break;
     }
-    case Storage::Float64: col.appendDouble(cell.get_double()); break;
-    case Storage::Byte: col.appendBool(cell.get_bool()); break;
+    case Storage::Float64:
+        col.appendDouble(cell.get_double());
+        break;
+    case Storage::Byte:
+        col.appendBool(cell.get_bool());
+        break;
     case Storage::Bytes: {
         const std::string_view s = cell.get_string();
         if (col.type() == ColumnType::Blob) {
-            const QByteArray raw = QByteArray::fromBase64(QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size())));
+            const QByteArray raw =
+                QByteArray::fromBase64(QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size())));
             col.appendBytes(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())));
         } else {
             col.appendBytes(s);
@@ -60,8 +62,7 @@ void ReadCell(Column& col, ondemand::value cell)
     }
 }
 
-void ReadRows(Table& table, ondemand::array rows)
-{
+void ReadRows(Table& table, ondemand::array rows) {
     const int width = table.columnCount();
     for (ondemand::array row : rows) {
         int c = 0;
@@ -75,8 +76,7 @@ void ReadRows(Table& table, ondemand::array rows)
     }
 }
 
-Table ReadTable(ondemand::object object)
-{
+Table ReadTable(ondemand::object object) {
     Table table;
     bool haveColumns = false;
     for (ondemand::field f : object) {
@@ -102,8 +102,7 @@ Table ReadTable(ondemand::object object)
 
 } // namespace
 
-Table DecodeResultTable(const QByteArray& body)
-{
+Table DecodeResultTable(const QByteArray& body) {
     thread_local ondemand::parser parser;
     // The transport leaves padding behind the body; copy only when it did not.
     padded_string copy;

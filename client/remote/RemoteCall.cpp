@@ -1,7 +1,7 @@
 // The shared half of the proxy: building the request, sending it with an
 // idempotency key, and reading each result kind.
-#include "JsonTableDecoder.h"
 #include "RemoteCall.h"
+#include "JsonTableDecoder.h"
 #include "RemoteError.h"
 #include "catalogue/Catalogue.h"
 #include "codec/TableCodec.h"
@@ -18,13 +18,11 @@ namespace nervalo {
 
 namespace {
 
-bool IsTable(ResultKind kind)
-{
+bool IsTable(ResultKind kind) {
     return kind == ResultKind::DataPacket || kind == ResultKind::Reader;
 }
 
-[[noreturn]] void ThrowHttpError(const HttpReply& reply)
-{
+[[noreturn]] void ThrowHttpError(const HttpReply& reply) {
     const QJsonObject error =
         QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("error")).toObject();
     const QString cls = error.value(QStringLiteral("class")).toString();
@@ -35,38 +33,37 @@ bool IsTable(ResultKind kind)
                                           .arg(QString::fromUtf8(reply.body.left(200)).simplified()));
 }
 
-QJsonObject ParseEnvelope(const QByteArray& body)
-{
+QJsonObject ParseEnvelope(const QByteArray& body) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().contains(QStringLiteral("result")))
+    if (error.error != QJsonParseError::NoError || !doc.isObject() ||
+        !doc.object().contains(QStringLiteral("result")))
         throw RemoteError(kProtocolError, QStringLiteral("the answer is not a call result"));
     return doc.object();
 }
 
-qint64 ParseOutHeader(const HttpReply& reply, const ParamSpec& out)
-{
+qint64 ParseOutHeader(const HttpReply& reply, const ParamSpec& out) {
     const QByteArray raw = reply.header(QByteArray(kOutHeaderPrefix) + out.name);
     bool ok = false;
     const qint64 size = raw.toLongLong(&ok);
     if (!ok || size < 0)
-        throw RemoteError(kProtocolError, QStringLiteral("the answer has no valid %1 size").arg(QLatin1String(out.name)));
+        throw RemoteError(kProtocolError,
+                          QStringLiteral("the answer has no valid %1 size").arg(QLatin1String(out.name)));
     return size;
 }
 
 // The sign-in sends the credentials; every other call the session.
-HttpHeaders Authorization(SessionState& session, bool signIn)
-{
+HttpHeaders Authorization(SessionState& session, bool signIn) {
     const std::lock_guard lock(session.mutex);
     if (signIn && (!session.user.isEmpty() || !session.password.isEmpty()))
-        return {{"Authorization", "Basic " + (session.user + QLatin1Char(':') + session.password).toUtf8().toBase64()}};
+        return {{"Authorization",
+                 "Basic " + (session.user + QLatin1Char(':') + session.password).toUtf8().toBase64()}};
     if (!signIn && !session.token.isEmpty())
         return {{"Authorization", "Bearer " + session.token}};
     return {};
 }
 
-void KeepSession(SessionState& session, const HttpReply& reply)
-{
+void KeepSession(SessionState& session, const HttpReply& reply) {
     const QByteArray token = reply.header(kSessionHeader);
     if (reply.status != 200 || token.isEmpty())
         return;
@@ -77,8 +74,7 @@ void KeepSession(SessionState& session, const HttpReply& reply)
 // A session the server no longer knows (idle too long, revoked, the server's
 // database replaced): sign in once more with the credentials in memory.
 // True when that gave a new session.
-bool SignInAgain(Transport& transport, SessionState& session, const QString& context)
-{
+bool SignInAgain(Transport& transport, SessionState& session, const QString& context) {
     QString workstation;
     {
         const std::lock_guard lock(session.mutex);
@@ -88,7 +84,8 @@ bool SignInAgain(Transport& transport, SessionState& session, const QString& con
     }
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("params"), QJsonArray{workstation}}})
                                 .toJson(QJsonDocument::Compact);
-    const HttpHeaders headers = HttpHeaders{{"Content-Type", kJsonContentType}} + Authorization(session, true);
+    const HttpHeaders headers =
+        HttpHeaders{{"Content-Type", kJsonContentType}} + Authorization(session, true);
     const HttpReply reply = transport.post(MethodPath(context, QStringLiteral("BuyukGetir")), body, headers);
     KeepSession(session, reply);
     return reply.status == 200 && !reply.header(kSessionHeader).isEmpty();
@@ -96,31 +93,31 @@ bool SignInAgain(Transport& transport, SessionState& session, const QString& con
 
 } // namespace
 
-TServerMethods1Client::TServerMethods1Client(RemoteConnection& connection) : connection_(connection)
-{
+TServerMethods1Client::TServerMethods1Client(RemoteConnection& connection) : connection_(connection) {
     if (!connection.Connected())
-        throw RemoteError(kConnectionClosed,
-                          QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
+        throw RemoteError(
+            kConnectionClosed,
+            QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
 }
 
 TServerMethods1Client::~TServerMethods1Client() = default;
 
-QJsonValue TServerMethods1Client::Consume(std::unique_ptr<TSonucBilgisi>& record)
-{
+QJsonValue TServerMethods1Client::Consume(std::unique_ptr<TSonucBilgisi>& record) {
     QJsonValue json = record ? QJsonValue(Marshal(*record)) : QJsonValue(QJsonValue::Null);
     record.reset();
     return json;
 }
 
-TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name, std::initializer_list<QJsonValue> args)
-{
+TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name,
+                                                         std::initializer_list<QJsonValue> args) {
     const MethodSpec* method = FindMethod(QLatin1String(name));
     if (!method || method->inputCount() != static_cast<int>(args.size()))
         throw std::logic_error(std::string("proxy and catalogue disagree on ") + name);
     Transport* transport = connection_.transport();
     if (!transport)
-        throw RemoteError(kConnectionClosed,
-                          QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
+        throw RemoteError(
+            kConnectionClosed,
+            QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
 
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("params"), QJsonArray(args)}})
                                 .toJson(QJsonDocument::Compact);
@@ -128,8 +125,9 @@ TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name, std::
     HttpHeaders headers{
         {"Content-Type", kJsonContentType},
         {kIdempotencyHeader, QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1()},
-        {"Accept", IsTable(method->result) && binary ? QByteArray(kBinaryTableContentType) + ", " + kJsonContentType
-                                                     : QByteArray(kJsonContentType)},
+        {"Accept", IsTable(method->result) && binary
+                       ? QByteArray(kBinaryTableContentType) + ", " + kJsonContentType
+                       : QByteArray(kJsonContentType)},
     };
     const QString context = connection_.Param(QStringLiteral("DatasnapContext"));
     const QString path = MethodPath(context, QLatin1String(name));
@@ -161,42 +159,39 @@ TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name, std::
     return out;
 }
 
-qint32 TServerMethods1Client::AsInteger(const Reply& reply)
-{
+qint32 TServerMethods1Client::AsInteger(const Reply& reply) {
     const double v = reply.result.toDouble(std::nan(""));
     if (!reply.result.isDouble() || v != std::trunc(v) || std::abs(v) > 2147483647.0)
-        throw RemoteError(kProtocolError, QStringLiteral("%1 answered no Integer").arg(QLatin1String(reply.method->name)));
+        throw RemoteError(kProtocolError,
+                          QStringLiteral("%1 answered no Integer").arg(QLatin1String(reply.method->name)));
     return static_cast<qint32>(v);
 }
 
-bool TServerMethods1Client::AsBoolean(const Reply& reply)
-{
+bool TServerMethods1Client::AsBoolean(const Reply& reply) {
     if (!reply.result.isBool())
-        throw RemoteError(kProtocolError, QStringLiteral("%1 answered no Boolean").arg(QLatin1String(reply.method->name)));
+        throw RemoteError(kProtocolError,
+                          QStringLiteral("%1 answered no Boolean").arg(QLatin1String(reply.method->name)));
     return reply.result.toBool();
 }
 
-QString TServerMethods1Client::AsText(const Reply& reply)
-{
+QString TServerMethods1Client::AsText(const Reply& reply) {
     if (!reply.result.isString())
-        throw RemoteError(kProtocolError, QStringLiteral("%1 answered no text").arg(QLatin1String(reply.method->name)));
+        throw RemoteError(kProtocolError,
+                          QStringLiteral("%1 answered no text").arg(QLatin1String(reply.method->name)));
     return reply.result.toString();
 }
 
-Table TServerMethods1Client::AsPacket(Reply&& reply)
-{
+Table TServerMethods1Client::AsPacket(Reply&& reply) {
     return std::move(reply.table);
 }
 
-TableReader* TServerMethods1Client::AsReader(Reply&& reply)
-{
+TableReader* TServerMethods1Client::AsReader(Reply&& reply) {
     auto reader = std::make_shared<TableReader>(std::move(reply.table));
     owned_.push_back(reader);
     return reader.get();
 }
 
-QIODevice* TServerMethods1Client::AsStream(Reply&& reply, qint64& size)
-{
+QIODevice* TServerMethods1Client::AsStream(Reply&& reply, qint64& size) {
     auto buffer = std::make_shared<QBuffer>();
     buffer->setData(reply.stream);
     buffer->open(QIODevice::ReadOnly);
@@ -205,9 +200,7 @@ QIODevice* TServerMethods1Client::AsStream(Reply&& reply, qint64& size)
     return buffer.get();
 }
 
-template <class R>
-R* TServerMethods1Client::AsRecord(const Reply& reply)
-{
+template <class R> R* TServerMethods1Client::AsRecord(const Reply& reply) {
     std::shared_ptr<R> record;
     try {
         record = Unmarshal<R>(reply.result);

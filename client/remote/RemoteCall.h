@@ -7,10 +7,10 @@ namespace nervalo {
 
 struct TServerMethods1Client::Reply {
     const MethodSpec* method = nullptr;
-    QJsonValue result;   // scalars and records
-    Table table;         // data packets and readers
-    QByteArray stream;   // stream results
-    qint64 outSize = 0;  // the out parameter of a stream result
+    QJsonValue result;  // scalars and records
+    Table table;        // data packets and readers
+    QByteArray stream;  // stream results
+    qint64 outSize = 0; // the out parameter of a stream result
 };
 
 } // namespace nervalo

@@ -3,8 +3,7 @@
 
 namespace nervalo {
 
-RemoteConnection::RemoteConnection(TransportFactory factory) : factory_(std::move(factory))
-{
+RemoteConnection::RemoteConnection(TransportFactory factory) : factory_(std::move(factory)) {
     params_ = {
         {QStringLiteral("CommunicationProtocol"), QStringLiteral("tcp/ip")},
         {QStringLiteral("HostName"), QString()},
@@ -17,8 +16,7 @@ RemoteConnection::RemoteConnection(TransportFactory factory) : factory_(std::mov
 
 RemoteConnection::~RemoteConnection() = default;
 
-std::unique_ptr<RemoteConnection> RemoteConnection::Clone() const
-{
+std::unique_ptr<RemoteConnection> RemoteConnection::Clone() const {
     auto clone = std::make_unique<RemoteConnection>(factory_);
     clone->connectionName_ = connectionName_;
     clone->driverName_ = driverName_;
@@ -27,8 +25,8 @@ std::unique_ptr<RemoteConnection> RemoteConnection::Clone() const
     return clone;
 }
 
-void RemoteConnection::SetCredentials(const QString& workstation, const QString& user, const QString& password)
-{
+void RemoteConnection::SetCredentials(const QString& workstation, const QString& user,
+                                      const QString& password) {
     const std::lock_guard lock(session_->mutex);
     session_->workstation = workstation;
     session_->user = user;
@@ -36,8 +34,7 @@ void RemoteConnection::SetCredentials(const QString& workstation, const QString&
     session_->token.clear();
 }
 
-void RemoteConnection::Open()
-{
+void RemoteConnection::Open() {
     if (transport_)
         return;
     TransportSettings s;
@@ -48,7 +45,8 @@ void RemoteConnection::Open()
     if (s.host.isEmpty())
         throw RemoteError(kTransportError, QStringLiteral("no application server host is set"));
     if (!portOk || s.port <= 0 || s.port > 65535)
-        throw RemoteError(kTransportError, QStringLiteral("invalid port \"%1\"").arg(Param(QStringLiteral("Port"))));
+        throw RemoteError(kTransportError,
+                          QStringLiteral("invalid port \"%1\"").arg(Param(QStringLiteral("Port"))));
     const auto timeout = [this](const char* name, int fallback) {
         bool ok = false;
         const int ms = Param(QLatin1String(name)).toInt(&ok);
@@ -61,8 +59,7 @@ void RemoteConnection::Open()
     transport_ = std::move(transport);
 }
 
-void RemoteConnection::Close()
-{
+void RemoteConnection::Close() {
     if (transport_)
         transport_->close();
     transport_.reset();

@@ -10,10 +10,8 @@ namespace nervalo {
 class RemoteError final : public std::runtime_error {
 public:
     RemoteError(const QString& errorClass, const QString& message)
-        : std::runtime_error((errorClass + QStringLiteral(": ") + message).toStdString()), errorClass_(errorClass),
-          message_(message)
-    {
-    }
+        : std::runtime_error((errorClass + QStringLiteral(": ") + message).toStdString()),
+          errorClass_(errorClass), message_(message) {}
     const QString& errorClass() const { return errorClass_; }
     const QString& message() const { return message_; }
 
@@ -23,8 +21,8 @@ private:
 };
 
 // Error classes raised by the client itself.
-inline const QString kTransportError = QStringLiteral("ETransportError");   // network, timeout, broken answer
-inline const QString kProtocolError = QStringLiteral("EProtocolError");     // an answer we cannot read
+inline const QString kTransportError = QStringLiteral("ETransportError"); // network, timeout, broken answer
+inline const QString kProtocolError = QStringLiteral("EProtocolError");   // an answer we cannot read
 inline const QString kConnectionClosed = QStringLiteral("EConnectionClosed"); // proxy on a closed connection
 
 } // namespace nervalo

@@ -2,15 +2,13 @@
 
 namespace nervalo {
 
-void LoadPacket(ClientDataSet& dataSet, Table packet)
-{
+void LoadPacket(ClientDataSet& dataSet, Table packet) {
     dataSet.DisableControls();
     dataSet.SetData(std::move(packet));
     dataSet.EnableControls();
 }
 
-void CopyReader(TableReader& reader, ClientDataSet& dataSet)
-{
+void CopyReader(TableReader& reader, ClientDataSet& dataSet) {
     dataSet.DisableControls();
     dataSet.SetStructure(reader.table());
     while (reader.Next())
@@ -19,8 +17,7 @@ void CopyReader(TableReader& reader, ClientDataSet& dataSet)
     dataSet.EnableControls();
 }
 
-std::optional<QByteArray> ReadStream(QIODevice* stream, qint64 announcedSize)
-{
+std::optional<QByteArray> ReadStream(QIODevice* stream, qint64 announcedSize) {
     if (!stream || announcedSize <= 0)
         return std::nullopt;
     QByteArray bytes;

@@ -8,29 +8,36 @@ namespace {
 using P = ParamType;
 using K = ResultKind;
 
-ParamSpec I(const char* n) { return {n, P::Integer}; }
-ParamSpec D(const char* n) { return {n, P::Double}; }
-ParamSpec T(const char* n) { return {n, P::Text}; }
-ParamSpec L(const char* n) { return {n, P::LoginRecord}; }
-ParamSpec Out(const char* n) { return {n, P::Int64, true}; }
+ParamSpec I(const char* n) {
+    return {n, P::Integer};
+}
+ParamSpec D(const char* n) {
+    return {n, P::Double};
+}
+ParamSpec T(const char* n) {
+    return {n, P::Text};
+}
+ParamSpec L(const char* n) {
+    return {n, P::LoginRecord};
+}
+ParamSpec Out(const char* n) {
+    return {n, P::Int64, true};
+}
 
-std::vector<ParamSpec> Texts(std::initializer_list<const char*> names)
-{
+std::vector<ParamSpec> Texts(std::initializer_list<const char*> names) {
     std::vector<ParamSpec> params;
     for (const char* n : names)
         params.push_back(T(n));
     return params;
 }
 
-std::vector<ParamSpec> CartLine(const char* tenth)
-{
-    return {L("bilgim"), I("carino"), I("stokno"), T("barkod"), T("stokadi"), D("miktar"), D("kdv"),
-            D("fiyat"),  D("ind1"),   I("verenid"), I(tenth),   D("ind2"),    D("ind3"),    D("ind4")};
+std::vector<ParamSpec> CartLine(const char* tenth) {
+    return {L("bilgim"), I("carino"), I("stokno"),  T("barkod"), T("stokadi"), D("miktar"), D("kdv"),
+            D("fiyat"),  D("ind1"),   I("verenid"), I(tenth),    D("ind2"),    D("ind3"),   D("ind4")};
 }
 
-std::vector<ParamSpec> Backorder(bool withPrice)
-{
-    std::vector<ParamSpec> params{L("k"), I("stokno"), I("sepetsirano"), I("siparissirano"),
+std::vector<ParamSpec> Backorder(bool withPrice) {
+    std::vector<ParamSpec> params{L("k"),    I("stokno"), I("sepetsirano"), I("siparissirano"),
                                   D("Adet"), D("Bakiye"), T("barkod")};
     if (withPrice) {
         params.push_back(D("fiyat"));
@@ -39,17 +46,15 @@ std::vector<ParamSpec> Backorder(bool withPrice)
     return params;
 }
 
-std::vector<ParamSpec> MailParams(bool withSubject)
-{
-    auto params = Texts({"idsi", "baslik", "firmaadi", "adres1", "adres2", "ilce", "sehir", "telefon", "fax", "vd",
-                         "vn", "yetkili", "kullaniciadi", "sifre", "mail", "kargoambar"});
+std::vector<ParamSpec> MailParams(bool withSubject) {
+    auto params = Texts({"idsi", "baslik", "firmaadi", "adres1", "adres2", "ilce", "sehir", "telefon", "fax",
+                         "vd", "vn", "yetkili", "kullaniciadi", "sifre", "mail", "kargoambar"});
     if (withSubject)
         params.push_back(T("konu"));
     return params;
 }
 
-std::vector<MethodSpec> Build()
-{
+std::vector<MethodSpec> Build() {
     return {
         {"SepetVer2", {I("carino")}, K::DataPacket},
         {"OncekiSiparisler", {I("carino")}, K::Reader},
@@ -89,7 +94,8 @@ std::vector<MethodSpec> Build()
         {"BannerResimVer2", {Out("size")}, K::Stream},
         {"BannerResimVer3", {Out("size")}, K::Stream},
         {"RaporGetir",
-         {I("raporno"), I("bolum"), I("idno"), I("carino"), T("saticiadi"), D("tarih1"), D("tarih2"), Out("size")},
+         {I("raporno"), I("bolum"), I("idno"), I("carino"), T("saticiadi"), D("tarih1"), D("tarih2"),
+          Out("size")},
          K::Stream},
         {"BalonGetir", {L("bil")}, K::Reader},
         {"TumSiparislerVer", {I("carino"), I("stokno")}, K::Reader},
@@ -107,48 +113,58 @@ std::vector<MethodSpec> Build()
     };
 }
 
-const char* ResultWord(const MethodSpec& m)
-{
+const char* ResultWord(const MethodSpec& m) {
     switch (m.result) {
-    case K::None: return "none";
-    case K::Integer: return "Integer";
-    case K::Boolean: return "Boolean";
-    case K::Text: return "text";
-    case K::DataPacket: return "data packet";
-    case K::Reader: return "reader";
-    case K::Stream: return "stream";
-    case K::Record: return m.recordClass;
+    case K::None:
+        return "none";
+    case K::Integer:
+        return "Integer";
+    case K::Boolean:
+        return "Boolean";
+    case K::Text:
+        return "text";
+    case K::DataPacket:
+        return "data packet";
+    case K::Reader:
+        return "reader";
+    case K::Stream:
+        return "stream";
+    case K::Record:
+        return m.recordClass;
     }
     return "none";
 }
 } // namespace
 
-const char* TypeWord(ParamType type)
-{
+const char* TypeWord(ParamType type) {
     switch (type) {
-    case P::Integer: return "Integer";
-    case P::Double: return "Double";
-    case P::Text: return "text";
-    case P::Boolean: return "Boolean";
-    case P::LoginRecord: return "login record";
-    case P::Int64: return "Int64";
+    case P::Integer:
+        return "Integer";
+    case P::Double:
+        return "Double";
+    case P::Text:
+        return "text";
+    case P::Boolean:
+        return "Boolean";
+    case P::LoginRecord:
+        return "login record";
+    case P::Int64:
+        return "Int64";
     }
     return "";
 }
 
-int MethodSpec::inputCount() const
-{
-    return static_cast<int>(std::count_if(params.begin(), params.end(), [](const ParamSpec& p) { return !p.out; }));
+int MethodSpec::inputCount() const {
+    return static_cast<int>(
+        std::count_if(params.begin(), params.end(), [](const ParamSpec& p) { return !p.out; }));
 }
 
-const ParamSpec* MethodSpec::outParam() const
-{
+const ParamSpec* MethodSpec::outParam() const {
     const auto it = std::find_if(params.begin(), params.end(), [](const ParamSpec& p) { return p.out; });
     return it == params.end() ? nullptr : &*it;
 }
 
-QString MethodSpec::signature() const
-{
+QString MethodSpec::signature() const {
     QStringList parts;
     for (const ParamSpec& p : params)
         parts << QStringLiteral("%1%2: %3")
@@ -158,14 +174,12 @@ QString MethodSpec::signature() const
         .arg(QLatin1String(name), parts.join(QStringLiteral(", ")), QLatin1String(ResultWord(*this)));
 }
 
-std::span<const MethodSpec> Methods()
-{
+std::span<const MethodSpec> Methods() {
     static const std::vector<MethodSpec> methods = Build();
     return methods;
 }
 
-const MethodSpec* FindMethod(QAnyStringView name)
-{
+const MethodSpec* FindMethod(QAnyStringView name) {
     for (const MethodSpec& m : Methods())
         if (QAnyStringView::compare(name, QLatin1String(m.name)) == 0)
             return &m;

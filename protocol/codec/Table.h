@@ -47,8 +47,7 @@ public:
     std::int32_t intAt(int row) const { return ints_[row]; }
     double doubleAt(int row) const { return doubles_[row]; }
     bool boolAt(int row) const { return bytes_[row] != 0; }
-    std::string_view bytesAt(int row) const
-    {
+    std::string_view bytesAt(int row) const {
         return {pool_.data() + offsets_[row], offsets_[row + 1] - offsets_[row]};
     }
     QString textAt(int row) const;

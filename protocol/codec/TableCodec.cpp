@@ -1,8 +1,8 @@
 #include "TableCodec.h"
 #include <bit>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "the binary table encoding is little-endian");
@@ -11,8 +11,7 @@ namespace nervalo {
 
 namespace {
 
-void AppendJsonString(QByteArray& out, std::string_view s)
-{
+void AppendJsonString(QByteArray& out, std::string_view s) {
     out.append('"');
     std::size_t start = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -22,11 +21,21 @@ void AppendJsonString(QByteArray& out, std::string_view s)
         out.append(s.data() + start, static_cast<qsizetype>(i - start));
         start = i + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
         default: {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
@@ -38,8 +47,7 @@ void AppendJsonString(QByteArray& out, std::string_view s)
     out.append('"');
 }
 
-void AppendNumber(QByteArray& out, double v)
-{
+void AppendNumber(QByteArray& out, double v) {
     if (!std::isfinite(v)) {
         out.append("null");
         return;
@@ -49,27 +57,33 @@ void AppendNumber(QByteArray& out, double v)
     out.append(buf, static_cast<qsizetype>(r.ptr - buf));
 }
 
-void AppendInt(QByteArray& out, std::int32_t v)
-{
+void AppendInt(QByteArray& out, std::int32_t v) {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, static_cast<qsizetype>(r.ptr - buf));
 }
 
-void AppendCell(QByteArray& out, const Column& c, int row)
-{
+void AppendCell(QByteArray& out, const Column& c, int row) {
     if (c.isNull(row)) {
         out.append("null");
         return;
     }
     switch (c.storage()) {
-    case Storage::Int32: AppendInt(out, c.intAt(row)); break;
-    case Storage::Float64: AppendNumber(out, c.doubleAt(row)); break;
-    case Storage::Byte: out.append(c.boolAt(row) ? "true" : "false"); break;
+    case Storage::Int32:
+        AppendInt(out, c.intAt(row));
+        break;
+    case Storage::Float64:
+        AppendNumber(out, c.doubleAt(row));
+        break;
+    case Storage::Byte:
+        out.append(c.boolAt(row) ? "true" : "false");
+        break;
     case Storage::Bytes:
         if (c.type() == ColumnType::Blob) {
             const std::string_view b = c.bytesAt(row);
-            out.append('"').append(QByteArray::fromRawData(b.data(), static_cast<qsizetype>(b.size())).toBase64()).append('"');
+            out.append('"')
+                .append(QByteArray::fromRawData(b.data(), static_cast<qsizetype>(b.size())).toBase64())
+                .append('"');
         } else {
             AppendJsonString(out, c.bytesAt(row));
         }
@@ -77,39 +91,30 @@ void AppendCell(QByteArray& out, const Column& c, int row)
     }
 }
 
-template <class T>
-void Put(QByteArray& out, T v)
-{
+template <class T> void Put(QByteArray& out, T v) {
     out.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-template <class T>
-void PutArray(QByteArray& out, const std::vector<T>& v, std::size_t count)
-{
+template <class T> void PutArray(QByteArray& out, const std::vector<T>& v, std::size_t count) {
     out.append(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(count * sizeof(T)));
 }
 
 class Reader {
 public:
     explicit Reader(QByteArrayView data) : data_(data) {}
-    const char* take(std::size_t n)
-    {
+    const char* take(std::size_t n) {
         if (n > static_cast<std::size_t>(data_.size()) - pos_)
             throw WireError("binary table is truncated");
         const char* p = data_.data() + pos_;
         pos_ += n;
         return p;
     }
-    template <class T>
-    T get()
-    {
+    template <class T> T get() {
         T v;
         std::memcpy(&v, take(sizeof v), sizeof v);
         return v;
     }
-    template <class T>
-    void getArray(std::vector<T>& v, std::size_t count)
-    {
+    template <class T> void getArray(std::vector<T>& v, std::size_t count) {
         if (count > (static_cast<std::size_t>(data_.size()) - pos_) / sizeof(T))
             throw WireError("binary table is truncated");
         v.resize(count);
@@ -127,8 +132,7 @@ constexpr char kMagic[4] = {'N', 'V', 'T', '1'};
 
 } // namespace
 
-void AppendTableJson(QByteArray& out, const Table& table)
-{
+void AppendTableJson(QByteArray& out, const Table& table) {
     const int rows = table.rowCount(), cols = table.columnCount();
     out.reserve(out.size() + 64 + static_cast<qsizetype>(rows) * cols * 8);
     out.append("{\"columns\":[");
@@ -154,8 +158,7 @@ void AppendTableJson(QByteArray& out, const Table& table)
     out.append("]}");
 }
 
-QByteArray EncodeTableBinary(const Table& table)
-{
+QByteArray EncodeTableBinary(const Table& table) {
     const auto rows = static_cast<std::uint32_t>(table.rowCount());
     QByteArray out;
     out.append(kMagic, 4);
@@ -173,9 +176,15 @@ QByteArray EncodeTableBinary(const Table& table)
         if (col.hasNulls())
             PutArray(out, col.nulls(), (rows + 63) / 64);
         switch (col.storage()) {
-        case Storage::Int32: PutArray(out, col.ints(), rows); break;
-        case Storage::Float64: PutArray(out, col.doubles(), rows); break;
-        case Storage::Byte: PutArray(out, col.bytes(), rows); break;
+        case Storage::Int32:
+            PutArray(out, col.ints(), rows);
+            break;
+        case Storage::Float64:
+            PutArray(out, col.doubles(), rows);
+            break;
+        case Storage::Byte:
+            PutArray(out, col.bytes(), rows);
+            break;
         case Storage::Bytes:
             PutArray(out, col.offsets(), rows + 1);
             out.append(col.pool().data(), static_cast<qsizetype>(col.offsets()[rows]));
@@ -185,8 +194,7 @@ QByteArray EncodeTableBinary(const Table& table)
     return out;
 }
 
-Table DecodeTableBinary(QByteArrayView data)
-{
+Table DecodeTableBinary(QByteArrayView data) {
     Reader in(data);
     if (std::memcmp(in.take(4), kMagic, 4) != 0)
         throw WireError("not a binary table");
@@ -208,9 +216,15 @@ Table DecodeTableBinary(QByteArrayView data)
         if (in.get<std::uint8_t>())
             in.getArray(col.nulls(), (rows + 63) / 64);
         switch (col.storage()) {
-        case Storage::Int32: in.getArray(col.ints(), rows); break;
-        case Storage::Float64: in.getArray(col.doubles(), rows); break;
-        case Storage::Byte: in.getArray(col.bytes(), rows); break;
+        case Storage::Int32:
+            in.getArray(col.ints(), rows);
+            break;
+        case Storage::Float64:
+            in.getArray(col.doubles(), rows);
+            break;
+        case Storage::Byte:
+            in.getArray(col.bytes(), rows);
+            break;
         case Storage::Bytes: {
             in.getArray(col.offsets(), rows + 1);
             const auto& off = col.offsets();

@@ -10,8 +10,7 @@ const QDate kOleEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 } // namespace
 
-QString MethodPath(const QString& datasnapContext, const QString& method)
-{
+QString MethodPath(const QString& datasnapContext, const QString& method) {
     QString context = datasnapContext;
     if (!context.startsWith(QLatin1Char('/')))
         context.prepend(QLatin1Char('/'));
@@ -20,21 +19,18 @@ QString MethodPath(const QString& datasnapContext, const QString& method)
     return context + QLatin1String(kServerClass) + QLatin1Char('/') + method;
 }
 
-double ToOleDate(const QDateTime& t)
-{
+double ToOleDate(const QDateTime& t) {
     const qint64 days = kOleEpoch.daysTo(t.date());
     return static_cast<double>(days) + t.time().msecsSinceStartOfDay() / kMsPerDay;
 }
 
-QDateTime FromOleDate(double days)
-{
+QDateTime FromOleDate(double days) {
     const double whole = std::floor(days);
     const auto ms = static_cast<qint64>(std::llround((days - whole) * kMsPerDay));
     return QDateTime(kOleEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(ms);
 }
 
-QByteArray ErrorBody(const QString& errorClass, const QString& message)
-{
+QByteArray ErrorBody(const QString& errorClass, const QString& message) {
     const QJsonObject error{{QStringLiteral("class"), errorClass}, {QStringLiteral("message"), message}};
     return QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}).toJson(QJsonDocument::Compact);
 }

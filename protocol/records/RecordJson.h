@@ -30,9 +30,7 @@ QJsonObject Envelope(const char* typeName, int id, QJsonObject fields);
 QJsonObject OpenEnvelope(const QJsonValue& v, const char* typeName); // fields; throws MarshalError
 } // namespace detail
 
-template <class R>
-QJsonObject Marshal(const R& record, int id = 1)
-{
+template <class R> QJsonObject Marshal(const R& record, int id = 1) {
     QJsonObject fields;
     for (const RecordField<R>& f : R::Fields())
         std::visit([&](auto m) { fields.insert(QLatin1String(f.name), detail::FieldToJson(record.*m)); },
@@ -41,21 +39,19 @@ QJsonObject Marshal(const R& record, int id = 1)
 }
 
 // JSON null gives nullptr; anything else must be a complete record of class R.
-template <class R>
-std::unique_ptr<R> Unmarshal(const QJsonValue& json)
-{
+template <class R> std::unique_ptr<R> Unmarshal(const QJsonValue& json) {
     if (json.isNull())
         return nullptr;
     const QJsonObject fields = detail::OpenEnvelope(json, R::TypeName);
     auto record = std::make_unique<R>();
     for (const RecordField<R>& f : R::Fields())
-        std::visit([&](auto m) { detail::FieldFromJson(fields.value(QLatin1String(f.name)), (*record).*m, f.name); },
-                   f.member);
+        std::visit(
+            [&](auto m) { detail::FieldFromJson(fields.value(QLatin1String(f.name)), (*record).*m, f.name); },
+            f.member);
     return record;
 }
 
 QJsonObject Marshal(const TAcilisEkranlariki& list, int id = 1);
-template <>
-std::unique_ptr<TAcilisEkranlariki> Unmarshal<TAcilisEkranlariki>(const QJsonValue& json);
+template <> std::unique_ptr<TAcilisEkranlariki> Unmarshal<TAcilisEkranlariki>(const QJsonValue& json);
 
 } // namespace nervalo

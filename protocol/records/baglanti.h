@@ -6,7 +6,6 @@
 
 namespace nervalo {
 
-
 // Login record: signed-in user, current account, representative, workstation.
 class TSonucBilgisi final {
 public:

@@ -3,11 +3,11 @@
 // when one more is too many. For writes anyone may send without signing in
 // (the web request form) and for the request mails, so a script cannot fill
 // the outbox. Safe to use from many threads.
+#include <QHash>
 #include <QString>
 #include <chrono>
 #include <deque>
 #include <mutex>
-#include <QHash>
 
 namespace nervalo {
 

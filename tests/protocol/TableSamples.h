@@ -6,8 +6,7 @@
 
 namespace nervalo::testing {
 
-inline Table SampleTable()
-{
+inline Table SampleTable() {
     Table t;
     t.addColumn(QStringLiteral("STOKNO"), ColumnType::Int);
     t.addColumn(QStringLiteral("FIYAT"), ColumnType::Float);
@@ -34,17 +33,22 @@ inline Table SampleTable()
 }
 
 // Empty when equal, else the first difference.
-inline QString TableDifference(const Table& a, const Table& b)
-{
+inline QString TableDifference(const Table& a, const Table& b) {
     if (a.columnCount() != b.columnCount() || a.rowCount() != b.rowCount())
-        return QStringLiteral("shape %1x%2 vs %3x%4").arg(a.rowCount()).arg(a.columnCount()).arg(b.rowCount()).arg(b.columnCount());
+        return QStringLiteral("shape %1x%2 vs %3x%4")
+            .arg(a.rowCount())
+            .arg(a.columnCount())
+            .arg(b.rowCount())
+            .arg(b.columnCount());
     for (int c = 0; c < a.columnCount(); ++c) {
         const Column &x = a.column(c), &y = b.column(c);
         if (x.name() != y.name() || x.type() != y.type())
             return QStringLiteral("column %1: %2 vs %3").arg(c).arg(x.name(), y.name());
         for (int r = 0; r < a.rowCount(); ++r)
             if (x.isNull(r) != y.isNull(r) || x.valueAt(r) != y.valueAt(r))
-                return QStringLiteral("cell %1,%2: %3 vs %4").arg(r).arg(x.name(), x.valueAt(r).toString(), y.valueAt(r).toString());
+                return QStringLiteral("cell %1,%2: %3 vs %4")
+                    .arg(r)
+                    .arg(x.name(), x.valueAt(r).toString(), y.valueAt(r).toString());
     }
     return {};
 }

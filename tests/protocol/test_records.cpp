@@ -7,8 +7,7 @@ using namespace nervalo;
 namespace {
 // Every field of a login record set to a value distinct from its default,
 // texts left empty where `emptyTexts` says so.
-TSonucBilgisi Filled(bool emptyTexts)
-{
+TSonucBilgisi Filled(bool emptyTexts) {
     TSonucBilgisi r;
     int n = 10;
     for (const auto& f : TSonucBilgisi::Fields()) {
@@ -28,8 +27,7 @@ TSonucBilgisi Filled(bool emptyTexts)
     return r;
 }
 
-bool SameFields(const TSonucBilgisi& a, const TSonucBilgisi& b)
-{
+bool SameFields(const TSonucBilgisi& a, const TSonucBilgisi& b) {
     for (const auto& f : TSonucBilgisi::Fields())
         if (!std::visit([&](auto m) { return a.*m == b.*m; }, f.member))
             return false;
@@ -40,8 +38,7 @@ bool SameFields(const TSonucBilgisi& a, const TSonucBilgisi& b)
 class TestRecords final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void freshLoginRecordHasItsDefaults()
-    {
+    void freshLoginRecordHasItsDefaults() {
         const TSonucBilgisi r;
         QCOMPARE(TSonucBilgisi::Fields().size(), std::size_t{20});
         QCOMPARE(r.MusteriTipi(), 1);
@@ -53,14 +50,12 @@ private Q_SLOTS:
         QCOMPARE(TMobilCariBilgisi().TLBAKIYE(), 0.0);
     }
 
-    void loginRecordSurvivesTheWire_data()
-    {
+    void loginRecordSurvivesTheWire_data() {
         QTest::addColumn<bool>("emptyTexts");
         QTest::newRow("texts set") << false;
         QTest::newRow("texts empty") << true;
     }
-    void loginRecordSurvivesTheWire()
-    {
+    void loginRecordSurvivesTheWire() {
         QFETCH(bool, emptyTexts);
         const TSonucBilgisi source = Filled(emptyTexts);
         const QJsonObject json = Marshal(source, 7);
@@ -73,8 +68,7 @@ private Q_SLOTS:
         QVERIFY(SameFields(source, *back));
     }
 
-    void kopyalaMakesAnIndependentCopy()
-    {
+    void kopyalaMakesAnIndependentCopy() {
         const TSonucBilgisi source = Filled(false);
         TSonucBilgisi copy;
         copy.Kopyala(source);
@@ -94,8 +88,7 @@ private Q_SLOTS:
 
     void nullIsAnAbsentRecord() { QVERIFY(!Unmarshal<TSonucBilgisi>(QJsonValue(QJsonValue::Null))); }
 
-    void badJsonIsRefusedWithAReason_data()
-    {
+    void badJsonIsRefusedWithAReason_data() {
         QTest::addColumn<QJsonValue>("json");
         QTest::addColumn<QString>("reason");
         QJsonObject good = Marshal(TSonucBilgisi());
@@ -119,8 +112,7 @@ private Q_SLOTS:
         QTest::newRow("Integer out of range") << withField("FCARINO", 3e10) << "FCARINO";
         QTest::newRow("number as Boolean") << withField("FVarmi", 1) << "FVarmi";
     }
-    void badJsonIsRefusedWithAReason()
-    {
+    void badJsonIsRefusedWithAReason() {
         QFETCH(QJsonValue, json);
         QFETCH(QString, reason);
         try {
@@ -131,8 +123,7 @@ private Q_SLOTS:
         }
     }
 
-    void screenListKeepsItsScreens()
-    {
+    void screenListKeepsItsScreens() {
         auto a = std::make_shared<TAcilisEkran>();
         a->SetSiraNo(3);
         a->SetResim(QStringLiteral("FFD8FF"));
@@ -148,8 +139,7 @@ private Q_SLOTS:
         QVERIFY(back->Ekranlar()[1]->Arama().isEmpty());
     }
 
-    void customerCardCarriesDoubles()
-    {
+    void customerCardCarriesDoubles() {
         TMobilCariBilgisi card;
         card.SetTLBAKIYE(-1234.56);
         card.SetCARINO(42);

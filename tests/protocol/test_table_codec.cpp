@@ -9,8 +9,7 @@ using namespace nervalo::testing;
 class TestTableCodec final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void binaryRoundTripKeepsEveryCell()
-    {
+    void binaryRoundTripKeepsEveryCell() {
         const Table t = SampleTable();
         const Table back = DecodeTableBinary(EncodeTableBinary(t));
         QCOMPARE(TableDifference(t, back), QString());
@@ -19,8 +18,7 @@ private Q_SLOTS:
         QCOMPARE(back.column(8).valueAt(0).toByteArray(), QByteArray("\xff\xd8\x00\x01", 4));
     }
 
-    void emptyTablesRoundTrip()
-    {
+    void emptyTablesRoundTrip() {
         QCOMPARE(DecodeTableBinary(EncodeTableBinary(Table())).columnCount(), 0);
         Table noRows = SampleTable();
         noRows.clearRows();
@@ -29,8 +27,7 @@ private Q_SLOTS:
         QCOMPARE(back.rowCount(), 0);
     }
 
-    void damagedBinaryIsRefused_data()
-    {
+    void damagedBinaryIsRefused_data() {
         QTest::addColumn<QByteArray>("data");
         const QByteArray good = EncodeTableBinary(SampleTable());
         QByteArray badOffsets = EncodeTableBinary(SampleTable());
@@ -45,14 +42,12 @@ private Q_SLOTS:
         hugeRows[10] = '\xff';
         QTest::newRow("row count beyond data") << hugeRows;
     }
-    void damagedBinaryIsRefused()
-    {
+    void damagedBinaryIsRefused() {
         QFETCH(QByteArray, data);
         QVERIFY_THROWS_EXCEPTION(WireError, DecodeTableBinary(data));
     }
 
-    void jsonFormCarriesColumnsCountThenRows()
-    {
+    void jsonFormCarriesColumnsCountThenRows() {
         Table t;
         t.addColumn(QStringLiteral("NO"), ColumnType::Int);
         t.addColumn(QStringLiteral("AD"), ColumnType::Text);
@@ -71,8 +66,7 @@ private Q_SLOTS:
         QCOMPARE(out, expected);
     }
 
-    void editingCellsKeepsNeighbours()
-    {
+    void editingCellsKeepsNeighbours() {
         Table t = SampleTable();
         Column& names = t.column(3);
         names.setBytes(1, "ARA");
@@ -91,16 +85,14 @@ private Q_SLOTS:
         QCOMPARE(t.column(0).intAt(1), 1000);
     }
 
-    void oleDates_data()
-    {
+    void oleDates_data() {
         QTest::addColumn<QDateTime>("time");
         QTest::addColumn<double>("days");
         QTest::newRow("epoch") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
         QTest::newRow("noon") << QDateTime(QDate(1900, 1, 1), QTime(12, 0)) << 2.5;
         QTest::newRow("2026") << QDateTime(QDate(2026, 12, 11), QTime(6, 0)) << 46367.25;
     }
-    void oleDates()
-    {
+    void oleDates() {
         QFETCH(QDateTime, time);
         QFETCH(double, days);
         QCOMPARE(ToOleDate(time), days);

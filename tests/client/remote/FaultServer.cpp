@@ -8,8 +8,7 @@
 
 namespace nervalo::testing {
 
-FaultServer::FaultServer()
-{
+FaultServer::FaultServer() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -24,8 +23,7 @@ FaultServer::FaultServer()
     thread_ = std::thread([this] { serve(); });
 }
 
-FaultServer::~FaultServer()
-{
+FaultServer::~FaultServer() {
     stop_ = true;
     ::shutdown(listenFd_, SHUT_RDWR);
     thread_.join();
@@ -33,14 +31,12 @@ FaultServer::~FaultServer()
 }
 
 QByteArray FaultServer::Http(int status, const QByteArray& contentType, const QByteArray& body,
-                             const QByteArray& extraHeaders)
-{
+                             const QByteArray& extraHeaders) {
     return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType +
            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
 }
 
-void FaultServer::serve()
-{
+void FaultServer::serve() {
     while (!stop_) {
         pollfd p{listenFd_, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0)
@@ -52,8 +48,7 @@ void FaultServer::serve()
     }
 }
 
-void FaultServer::handle(int fd)
-{
+void FaultServer::handle(int fd) {
     // Serve requests on this connection until the client hangs up.
     QByteArray pending;
     // Waits up to 100 ms for more bytes; false when the peer has gone.

@@ -11,8 +11,7 @@ public:
     ~RecordingMessages() override { SetMessages(nullptr); }
 
     DialogButton show(const QString& text, DialogType type, const DialogButtons& buttons,
-                      DialogButton preselected) override
-    {
+                      DialogButton preselected) override {
         boxes << text;
         types << type;
         lastButtons = buttons;

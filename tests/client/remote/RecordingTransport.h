@@ -15,8 +15,7 @@ struct RecordedRequest {
     QString path;
     QJsonObject body;
     HttpHeaders headers;
-    QByteArray header(const QByteArray& name) const
-    {
+    QByteArray header(const QByteArray& name) const {
         for (const auto& [k, v] : headers)
             if (k.compare(name, Qt::CaseInsensitive) == 0)
                 return v;
@@ -31,8 +30,7 @@ struct RecordingLog {
     std::function<HttpReply(const QString& method)> answer;
 };
 
-inline HttpReply CannedReply(const QString& methodName)
-{
+inline HttpReply CannedReply(const QString& methodName) {
     const MethodSpec* m = FindMethod(methodName);
     HttpReply r;
     r.status = 200;
@@ -53,11 +51,19 @@ inline HttpReply CannedReply(const QString& methodName)
         r.body = "abc";
         r.headers.append({QByteArray("X-Out-") + m->outParam()->name, "3"});
         break;
-    case ResultKind::Integer: r.body = envelope("1"); break;
-    case ResultKind::Boolean: r.body = envelope("true"); break;
-    case ResultKind::Text: r.body = envelope("\"metin\""); break;
+    case ResultKind::Integer:
+        r.body = envelope("1");
+        break;
+    case ResultKind::Boolean:
+        r.body = envelope("true");
+        break;
+    case ResultKind::Text:
+        r.body = envelope("\"metin\"");
+        break;
     case ResultKind::Record:
-    case ResultKind::None: r.body = envelope("null"); break;
+    case ResultKind::None:
+        r.body = envelope("null");
+        break;
     }
     return r;
 }
@@ -67,8 +73,7 @@ public:
     explicit RecordingTransport(std::shared_ptr<RecordingLog> log) : log_(std::move(log)) {}
     void open(const TransportSettings&) override { ++log_->opens; }
     void close() override {}
-    HttpReply post(const QString& path, const QByteArray& body, const HttpHeaders& headers) override
-    {
+    HttpReply post(const QString& path, const QByteArray& body, const HttpHeaders& headers) override {
         log_->requests.push_back({path, QJsonDocument::fromJson(body).object(), headers});
         const QString method = path.section(QLatin1Char('/'), -1);
         return log_->answer ? log_->answer(method) : CannedReply(method);
@@ -78,8 +83,7 @@ private:
     std::shared_ptr<RecordingLog> log_;
 };
 
-inline TransportFactory RecordingFactory(std::shared_ptr<RecordingLog> log)
-{
+inline TransportFactory RecordingFactory(std::shared_ptr<RecordingLog> log) {
     return [log] { return std::make_unique<RecordingTransport>(log); };
 }
 

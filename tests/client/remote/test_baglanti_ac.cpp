@@ -10,8 +10,7 @@ using namespace nervalo;
 using namespace nervalo::testing;
 
 namespace {
-int ClosedPort()
-{
+int ClosedPort() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost);
     return s.serverPort(); // closed again when `s` goes
@@ -22,22 +21,19 @@ class TestBaglantiAc final : public QObject {
     Q_OBJECT
     QList<int> delays_;
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         delays_.clear();
         SetRetryDelay([this](int ms) { delays_ << ms; });
     }
     void cleanup() { SetRetryDelay(nullptr); }
 
-    void serverDown_data()
-    {
+    void serverDown_data() {
         QTest::addColumn<int>("report");
         QTest::addColumn<int>("boxes");
         QTest::newRow("report 1") << 1 << 1;
         QTest::newRow("report 0") << 0 << 0;
     }
-    void serverDown()
-    {
+    void serverDown() {
         QFETCH(int, report);
         QFETCH(int, boxes);
         RecordingMessages messages;
@@ -47,19 +43,20 @@ private Q_SLOTS:
         QVERIFY(!BaglantiAc(c, report));
         QVERIFY(!c.Connected());
         QCOMPARE(messages.plain.size(), 11);
-        QVERIFY2(messages.plain.first().contains(QStringLiteral("127.0.0.1")), qPrintable(messages.plain.first()));
+        QVERIFY2(messages.plain.first().contains(QStringLiteral("127.0.0.1")),
+                 qPrintable(messages.plain.first()));
         QCOMPARE(delays_, QList<int>(11, 500));
         QCOMPARE(messages.boxes.size(), boxes);
         if (boxes) {
-            QCOMPARE(messages.boxes.first(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+            QCOMPARE(messages.boxes.first(),
+                     QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
             QCOMPARE(messages.types.first(), DialogType::Error);
             QCOMPARE(messages.lastButtons, DialogButtons{DialogButton::OK});
             QCOMPARE(messages.lastPreselected, DialogButton::OK);
         }
     }
 
-    void serverUpOpensAtOnce()
-    {
+    void serverUpOpensAtOnce() {
         RecordingMessages messages;
         FaultServer server;
         RemoteConnection c;
@@ -74,8 +71,7 @@ private Q_SLOTS:
         QVERIFY(c.Connected());
     }
 
-    void noHostIsAFailureToo()
-    {
+    void noHostIsAFailureToo() {
         RecordingMessages messages;
         RemoteConnection c;
         QVERIFY(!BaglantiAc(c, 0));

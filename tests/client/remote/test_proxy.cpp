@@ -15,11 +15,16 @@ using P = TServerMethods1Client;
 
 // Argument values that tell their position: Integer 100+i, Double 100.25+i,
 // text "p<i>", a login record with FCARINO 100+i.
-qint32 I(int i) { return 100 + i; }
-double D(int i) { return 100.25 + i; }
-QString T(int i) { return QStringLiteral("p%1").arg(i); }
-std::unique_ptr<TSonucBilgisi> L(int i)
-{
+qint32 I(int i) {
+    return 100 + i;
+}
+double D(int i) {
+    return 100.25 + i;
+}
+QString T(int i) {
+    return QStringLiteral("p%1").arg(i);
+}
+std::unique_ptr<TSonucBilgisi> L(int i) {
     auto r = std::make_unique<TSonucBilgisi>();
     r->SetCARINO(100 + i);
     return r;
@@ -85,8 +90,7 @@ const ProxyCall kCalls[] = {
 struct Fixture {
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     RemoteConnection connection{RecordingFactory(log)};
-    Fixture()
-    {
+    Fixture() {
         connection.SetParam(QStringLiteral("HostName"), QStringLiteral("sunucu"));
         connection.Open();
     }
@@ -96,8 +100,7 @@ struct Fixture {
 class TestProxy final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void everyMethodSendsItsArgumentsInDeclaredOrder()
-    {
+    void everyMethodSendsItsArgumentsInDeclaredOrder() {
         Fixture f;
         QSet<QByteArray> keys;
         QSet<QString> called;
@@ -121,14 +124,23 @@ private Q_SLOTS:
                 const QJsonValue v = params.at(i);
                 const QByteArray where = QByteArray(c.method) + " parameter " + p.name;
                 switch (p.type) {
-                case ParamType::Integer: QVERIFY2(v.isDouble() && v.toInt() == I(i), where); break;
-                case ParamType::Double: QVERIFY2(v.isDouble() && v.toDouble() == D(i), where); break;
-                case ParamType::Text: QVERIFY2(v.isString() && v.toString() == T(i), where); break;
+                case ParamType::Integer:
+                    QVERIFY2(v.isDouble() && v.toInt() == I(i), where);
+                    break;
+                case ParamType::Double:
+                    QVERIFY2(v.isDouble() && v.toDouble() == D(i), where);
+                    break;
+                case ParamType::Text:
+                    QVERIFY2(v.isString() && v.toString() == T(i), where);
+                    break;
                 case ParamType::LoginRecord:
-                    QVERIFY2(v.toObject().value("type").toString() == QLatin1String("baglantiu.TSonucBilgisi"), where);
+                    QVERIFY2(v.toObject().value("type").toString() ==
+                                 QLatin1String("baglantiu.TSonucBilgisi"),
+                             where);
                     QVERIFY2(v.toObject().value("fields").toObject().value("FCARINO").toInt() == I(i), where);
                     break;
-                default: QFAIL(where.constData());
+                default:
+                    QFAIL(where.constData());
                 }
                 ++i;
             }
@@ -142,8 +154,7 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 49); // a fresh key per call
     }
 
-    void recordArgumentsAreConsumed()
-    {
+    void recordArgumentsAreConsumed() {
         Fixture f;
         P proxy(f.connection);
         auto copy = L(0);
@@ -154,20 +165,19 @@ private Q_SLOTS:
         QVERIFY(f.log->requests.back().body.value("params").toArray().at(0).isNull());
     }
 
-    void proxyNeedsAnOpenConnection()
-    {
+    void proxyNeedsAnOpenConnection() {
         Fixture f;
         f.connection.Close();
         try {
             P proxy(f.connection);
             QFAIL("created");
         } catch (const RemoteError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
         }
     }
 
-    void resultsOwnedByTheProxy()
-    {
+    void resultsOwnedByTheProxy() {
         Fixture f;
         f.log->answer = [](const QString& method) {
             if (method == QLatin1String("BuyukGetir")) {
@@ -175,7 +185,8 @@ private Q_SLOTS:
                 r.SetVarmi(true);
                 r.SetADI(QStringLiteral("BAYİ"));
                 HttpReply reply = CannedReply(method);
-                reply.body = "{\"result\":" + QJsonDocument(Marshal(r)).toJson(QJsonDocument::Compact) + ",\"out\":{}}";
+                reply.body = "{\"result\":" + QJsonDocument(Marshal(r)).toJson(QJsonDocument::Compact) +
+                             ",\"out\":{}}";
                 return reply;
             }
             return CannedReply(method);
@@ -193,21 +204,21 @@ private Q_SLOTS:
         QCOMPARE(proxy.SiparisKaydet(L(0), 1, 2, 3, QString(), 4, 5), true);
     }
 
-    void serverErrorsCarryClassAndMessage_data()
-    {
+    void serverErrorsCarryClassAndMessage_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("what");
-        QTest::newRow("server error") << 422 << QByteArray("{\"error\":{\"class\":\"EValidation\",\"message\":\"satır yok\"}}")
-                                      << "EValidation: satır yok";
+        QTest::newRow("server error")
+            << 422 << QByteArray("{\"error\":{\"class\":\"EValidation\",\"message\":\"satır yok\"}}")
+            << "EValidation: satır yok";
         QTest::newRow("not our error") << 502 << QByteArray("<html>Bad Gateway</html>")
                                        << "EProtocolError: HTTP 502: <html>Bad Gateway</html>";
-        QTest::newRow("broken result") << 200 << QByteArray("{\"resu") << "EProtocolError: the answer is not a call result";
+        QTest::newRow("broken result")
+            << 200 << QByteArray("{\"resu") << "EProtocolError: the answer is not a call result";
         QTest::newRow("wrong result type") << 200 << QByteArray("{\"result\":\"x\",\"out\":{}}")
                                            << "EProtocolError: SepetHepsiniSil answered no Integer";
     }
-    void serverErrorsCarryClassAndMessage()
-    {
+    void serverErrorsCarryClassAndMessage() {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, what);
@@ -227,8 +238,7 @@ private Q_SLOTS:
         }
     }
 
-    void cloneIsClosedWithTheSameParameters()
-    {
+    void cloneIsClosedWithTheSameParameters() {
         Fixture f;
         f.connection.SetParam(QStringLiteral("Port"), QStringLiteral("9191"));
         const auto clone = f.connection.Clone();

@@ -20,16 +20,14 @@ class TestRemoteServer final : public QObject {
     std::unique_ptr<RemoteConnection> bagc_;
     TSonucBilgisi login_;
 
-    std::unique_ptr<TSonucBilgisi> Copy() const
-    {
+    std::unique_ptr<TSonucBilgisi> Copy() const {
         auto copy = std::make_unique<TSonucBilgisi>();
         copy->Kopyala(login_);
         return copy;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(server_.start());
         bagc_ = std::make_unique<RemoteConnection>();
         bagc_->SetParam(QStringLiteral("HostName"), server_.host());
@@ -38,8 +36,7 @@ private Q_SLOTS:
         QVERIFY(BaglantiAc(*bagc_, 1));
     }
 
-    void signInRecordOfAKnownWorkstation()
-    {
+    void signInRecordOfAKnownWorkstation() {
         TServerMethods1Client proxy(*bagc_);
         TSonucBilgisi* known = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI"));
         QVERIFY(known);
@@ -54,8 +51,7 @@ private Q_SLOTS:
         QVERIFY(!unknown->Varmi());
     }
 
-    void searchGivesTheSameTableInBothEncodings()
-    {
+    void searchGivesTheSameTableInBothEncodings() {
         auto search = [&](const char* encoding) {
             auto clone = bagc_->Clone();
             clone->SetParam(QStringLiteral("TableEncoding"), QLatin1String(encoding));
@@ -77,16 +73,15 @@ private Q_SLOTS:
         QCOMPARE(stok.FieldByName(QStringLiteral("STOK_STOKNO")).DisplayFormat(), QString());
     }
 
-    void cartRoundTrip()
-    {
+    void cartRoundTrip() {
         TServerMethods1Client proxy(*bagc_);
         const Table found = proxy.StokAraGetir(QStringLiteral("FILTRE"), Copy());
         const Column& stokno = found.column(found.indexOf(u"STOK_STOKNO"));
         const Column& barkod = found.column(found.indexOf(u"BARKOD"));
         const Column& adi = found.column(found.indexOf(u"ADI"));
         proxy.SepetHepsiniSil(Copy());
-        QCOMPARE(proxy.SepetEkle2(Copy(), login_.CARINO(), stokno.intAt(0), barkod.textAt(0), adi.textAt(0), 3, 20,
-                                  100, 10, login_.Sirano(), 0, 5, 0, 0),
+        QCOMPARE(proxy.SepetEkle2(Copy(), login_.CARINO(), stokno.intAt(0), barkod.textAt(0), adi.textAt(0),
+                                  3, 20, 100, 10, login_.Sirano(), 0, 5, 0, 0),
                  1);
 
         ClientDataSet sepet;
@@ -106,22 +101,21 @@ private Q_SLOTS:
         QCOMPARE(sepet.RecordCount(), 0);
     }
 
-    void serverErrorsArriveWithClassAndMessage_data()
-    {
+    void serverErrorsArriveWithClassAndMessage_data() {
         QTest::addColumn<int>("call");
         QTest::addColumn<QString>("errorClass");
         QTest::newRow("unknown cart line") << 0 << "EValidation";
         QTest::newRow("blank search") << 1 << "EInvalidParams";
         QTest::newRow("spent login copy") << 2 << "EInvalidParams";
     }
-    void serverErrorsArriveWithClassAndMessage()
-    {
+    void serverErrorsArriveWithClassAndMessage() {
         QFETCH(int, call);
         QFETCH(QString, errorClass);
         TServerMethods1Client proxy(*bagc_);
         try {
             if (call == 0)
-                proxy.SepetGuncelle2(Copy(), login_.CARINO(), 1, QString(), QString(), 1, 20, 1, 0, 0, 987654, 0, 0, 0);
+                proxy.SepetGuncelle2(Copy(), login_.CARINO(), 1, QString(), QString(), 1, 20, 1, 0, 0, 987654,
+                                     0, 0, 0);
             else if (call == 1)
                 proxy.StokAraGetir(QStringLiteral("   "), Copy());
             else
@@ -138,8 +132,7 @@ private Q_SLOTS:
     // The operator ends BAYI's sessions: the next write on a clone signs in
     // again by itself, is sent once more and stored once; wrong credentials
     // in memory let the refusal through as an error.
-    void anEndedSessionSignsInAgainSilently()
-    {
+    void anEndedSessionSignsInAgainSilently() {
         const auto revoke = [&] {
             QProcess op;
             op.start(qEnvironmentVariable("NERVALO_SERVER_BINARY"),
@@ -162,8 +155,8 @@ private Q_SLOTS:
         LoadPacket(sepet, proxy.SepetVer2(login_.CARINO()));
         const int lines = sepet.RecordCount();
         revoke();
-        QCOMPARE(proxy.SepetEkle2(Copy(), login_.CARINO(), 1, QString(), QString(), 1, 20, 1, 0, login_.Sirano(), 0,
-                                  0, 0, 0),
+        QCOMPARE(proxy.SepetEkle2(Copy(), login_.CARINO(), 1, QString(), QString(), 1, 20, 1, 0,
+                                  login_.Sirano(), 0, 0, 0, 0),
                  1);
         LoadPacket(sepet, proxy.SepetVer2(login_.CARINO()));
         QCOMPARE(sepet.RecordCount(), lines + 1);
