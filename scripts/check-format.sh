@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Fails when a tracked C++ file differs from what .clang-format makes of it.
-# Run `git ls-files '*.cpp' '*.h' | xargs clang-format -i` to fix.
+# Fails when a C++ file differs from what .clang-format makes of it.
+# Fix with: scripts/check-format.sh --fix
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+list() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z '*.cpp' '*.h'
+    else
+        find protocol client server tests bench -name '*.cpp' -o -name '*.h' | tr '\n' '\0'
+    fi
+}
+if [ "${1:-}" = "--fix" ]; then
+    list | xargs -0 clang-format -i
+else
+    list | xargs -0 clang-format --dry-run --Werror
+fi
