@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace nervalo {
 
@@ -13,10 +14,14 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& server
                                                    "$NERVALO_SERVER).")
                                         .arg(Deployment().host)
                                         .arg(Deployment().port),
-                                    QStringLiteral("HOST:PORT"));
+                                    QStringLiteral("[https://]HOST:PORT"));
+    const QCommandLineOption ca(QStringLiteral("ca"),
+                                QStringLiteral("Trust the certificate authorities in this PEM file instead "
+                                               "of the system's (https only)."),
+                                QStringLiteral("FILE"));
     const QCommandLineOption id(QStringLiteral("workstation-id"),
                                 QStringLiteral("Print this machine's workstation identifier and exit."));
-    parser.addOptions({help, server, id});
+    parser.addOptions({help, server, ca, id});
 
     CommandLine out;
     // Parsed before the application object exists, when Qt cannot name the
@@ -39,11 +44,23 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& server
         const auto parsed = ParseServerAddress(address);
         if (!parsed) {
             out.error =
-                QStringLiteral("%1 needs HOST:PORT, not \"%2\"")
+                QStringLiteral("%1 needs [https://]HOST:PORT, not \"%2\"")
                     .arg(fromOption ? QStringLiteral("--server") : QStringLiteral("NERVALO_SERVER"), address);
             return out;
         }
         out.deployment = *parsed;
+    }
+    if (parser.isSet(ca)) {
+        const QString file = parser.value(ca);
+        if (!out.deployment.https) {
+            out.error = QStringLiteral("--ca needs an https:// server address");
+            return out;
+        }
+        if (!QFileInfo(file).isReadable()) {
+            out.error = QStringLiteral("--ca: cannot read \"%1\"").arg(file);
+            return out;
+        }
+        out.deployment.caFile = QFileInfo(file).absoluteFilePath();
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The client's command line:
-//   nervalo [--server HOST:PORT] [--workstation-id] [--help]
+//   nervalo [--server [https://]HOST:PORT [--ca FILE]] [--workstation-id] [--help]
 // NERVALO_SERVER gives the server address when --server is absent.
 #include "common/Deployment.h"
 #include <QStringList>

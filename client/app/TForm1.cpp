@@ -370,8 +370,7 @@ bool TForm1::FormCreate() {
     sbilgi_.SetBilgisayarKullanici(KullaniciAdiAl());
     sbilgi_.SetIcip(IcIpAl());
     sbilgi_.SetBILGISAYARID(BilgisayarIdAl());
-    bagc_.SetParam(QStringLiteral("HostName"), TheDeployment().host);
-    bagc_.SetParam(QStringLiteral("Port"), QString::number(TheDeployment().port));
+    TheDeployment().Configure(bagc_);
     genelmenu_->findChild<QAction*>(QStringLiteral("httpwwwmelcoracom1"))
         ->setText(TheDeployment().VendorSite());
     if (!GirisYap())

@@ -1,4 +1,7 @@
 #include "Deployment.h"
+#include "remote/RemoteConnection.h"
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 namespace nervalo {
 
@@ -11,7 +14,14 @@ Deployment& Current() {
 
 QString Deployment::WebAddress() const {
     const QString h = host.contains(':') ? '[' + host + ']' : host;
-    return QStringLiteral("http://%1:%2/").arg(h).arg(port);
+    return QStringLiteral("%1://%2:%3/").arg(Scheme(), h).arg(port);
+}
+
+void Deployment::Configure(RemoteConnection& connection) const {
+    connection.SetParam(QStringLiteral("HostName"), host);
+    connection.SetParam(QStringLiteral("Port"), QString::number(port));
+    connection.SetParam(QStringLiteral("Protocol"), Scheme());
+    connection.SetParam(QStringLiteral("CAFile"), caFile);
 }
 
 const Deployment& TheDeployment() {
@@ -20,10 +30,29 @@ const Deployment& TheDeployment() {
 
 void SetDeployment(const Deployment& deployment) {
     Current() = deployment;
+    // Item pictures and the installer download go through Qt's network
+    // layer: it trusts the same authorities as the application connection.
+    if (deployment.https) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(deployment.caFile.isEmpty() ? QSslConfiguration::systemCaCertificates()
+                                                          : QSslCertificate::fromPath(deployment.caFile));
+        QSslConfiguration::setDefaultConfiguration(tls);
+    }
 }
 
 std::optional<Deployment> ParseServerAddress(const QString& text) {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    bool https = false;
+    if (t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        https = true;
+        t = t.mid(8);
+    } else if (t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        t = t.mid(7);
+    } else if (t.contains(QLatin1String("://"))) {
+        return std::nullopt;
+    }
+    if (t.endsWith('/'))
+        t.chop(1);
     const qsizetype colon = t.lastIndexOf(':');
     if (colon <= 0)
         return std::nullopt;
@@ -34,9 +63,10 @@ std::optional<Deployment> ParseServerAddress(const QString& text) {
         return std::nullopt;
     bool ok = false;
     const int port = t.mid(colon + 1).toInt(&ok);
-    if (host.isEmpty() || host.contains(' ') || !ok || port < 1 || port > 65535)
+    if (host.isEmpty() || host.contains(' ') || host.contains('/') || host.contains('@') || !ok || port < 1 ||
+        port > 65535)
         return std::nullopt;
-    return Deployment{host, port};
+    return Deployment{host, port, https, {}};
 }
 
 } // namespace nervalo

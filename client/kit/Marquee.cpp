@@ -1,4 +1,5 @@
 #include "Marquee.h"
+#include "MarqueeClock.h"
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,7 +12,9 @@ Marquee::Marquee(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-Marquee::~Marquee() = default;
+Marquee::~Marquee() {
+    MarqueeClock::Leave(this);
+}
 
 int Marquee::AddItem(const QString& text, ItemStyle style) {
     Item item;
@@ -50,10 +53,8 @@ void Marquee::SetSpacing(int pixels) {
 
 void Marquee::SetInterval(int ms) {
     interval_ = qMax(1, ms);
-    if (timer_.isActive()) {
-        timer_.stop();
-        UpdateTimer();
-    }
+    if (ticking_)
+        MarqueeClock::Join(this, interval_);
 }
 
 void Marquee::SetDrawItem(DrawItem draw) {
@@ -154,19 +155,13 @@ void Marquee::paintEvent(QPaintEvent* event) {
     }
 }
 
-void Marquee::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timer_.timerId())
-        StepOnce();
-    else
-        QWidget::timerEvent(event);
-}
-
 void Marquee::UpdateTimer() {
     const bool run = active_ && isVisible();
-    if (run && !timer_.isActive())
-        timer_.start(interval_, Qt::PreciseTimer, this);
-    else if (!run)
-        timer_.stop();
+    if (run && !ticking_)
+        MarqueeClock::Join(this, interval_);
+    else if (!run && ticking_)
+        MarqueeClock::Leave(this);
+    ticking_ = run;
 }
 
 void Marquee::showEvent(QShowEvent* event) {

@@ -8,7 +8,6 @@
 // ratio change, or on RefreshItems); a step only moves the pictures, so
 // scrolling never lays text out.
 #include "MarqueeHtml.h"
-#include <QBasicTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -47,7 +46,7 @@ public:
     void SetDrawItem(DrawItem draw);
     void SetImageSource(MarqueeImageSource images);
 
-    // One scroll step (the timer calls it); schedules the repaint of the
+    // One scroll step (the marquees' clock calls it); schedules the repaint of the
     // strip that changed.
     void StepOnce();
     // The left edge of the first item, in widget coordinates.
@@ -61,7 +60,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -84,7 +82,7 @@ private:
     std::vector<Item> items_;
     DrawItem draw_;
     MarqueeImageSource images_;
-    QBasicTimer timer_;
+    bool ticking_ = false; // joined to the clock of interval_
     bool active_ = false;
     bool started_ = false; // the position has been set to the right edge
     int spacing_ = 0;

@@ -21,6 +21,16 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
+// "SCHEME://HOST:PORT", an IPv6 host in brackets; every request's address
+// starts with it.
+QByteArray BaseUrl(const TransportSettings& settings) {
+    const QString host = settings.host.contains(':') ? '[' + settings.host + ']' : settings.host;
+    return QStringLiteral("%1://%2:%3")
+        .arg(settings.https ? QStringLiteral("https") : QStringLiteral("http"), host)
+        .arg(settings.port)
+        .toUtf8();
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* reply = static_cast<HttpReply*>(user);
     const qsizetype n = static_cast<qsizetype>(size * count);
@@ -61,7 +71,7 @@ public:
     void open(const TransportSettings& settings) override {
         close();
         settings_ = settings;
-        base_ = QStringLiteral("http://%1:%2").arg(settings.host).arg(settings.port).toUtf8();
+        base_ = BaseUrl(settings);
         curl_ = curl_easy_init();
         if (!curl_)
             throw RemoteError(kTransportError, QStringLiteral("cannot create an HTTP handle"));
@@ -120,6 +130,10 @@ private:
         curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(c, CURLOPT_PROXY, ""); // the application server is reached directly
+        // Verification stays on (libcurl's default); a distributor's own
+        // authority replaces the system's store when given.
+        if (settings_.https && !settings_.caFile.isEmpty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.toLocal8Bit().constData());
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
         // A stalled answer is given up after the read timeout; a slow but
         // moving one (a large list on a thin line) is not.

@@ -42,6 +42,11 @@ void RemoteConnection::Open() {
     bool portOk = false;
     s.port = Param(QStringLiteral("Port")).toInt(&portOk);
     s.context = Param(QStringLiteral("DatasnapContext"));
+    const QString protocol = Param(QStringLiteral("Protocol")).toLower();
+    if (!protocol.isEmpty() && protocol != QLatin1String("http") && protocol != QLatin1String("https"))
+        throw RemoteError(kTransportError, QStringLiteral("unknown protocol \"%1\"").arg(protocol));
+    s.https = protocol == QLatin1String("https");
+    s.caFile = Param(QStringLiteral("CAFile"));
     if (s.host.isEmpty())
         throw RemoteError(kTransportError, QStringLiteral("no application server host is set"));
     if (!portOk || s.port <= 0 || s.port > 65535)

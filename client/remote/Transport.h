@@ -25,6 +25,8 @@ struct HttpReply {
 struct TransportSettings {
     QString host;
     int port = 0;
+    bool https = false;
+    QString caFile;  // with https: the authorities to trust; empty: the system's
     QString context; // "datasnap/"
     int connectTimeoutMs = 5000;
     int readTimeoutMs = 60000; // an answer that stalls this long is given up

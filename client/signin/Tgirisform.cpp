@@ -212,7 +212,7 @@ void Tgirisform::Button1Click() {
 
 void Tgirisform::Devamet(const QString& disip) {
     Bilgim.SetDisip(disip);
-    bagim.SetParam(QStringLiteral("HostName"), TheDeployment().host);
+    TheDeployment().Configure(bagim);
     // The server checks the typed name and password itself; the connection
     // and its clones keep them to sign in again when the session ends.
     bagim.SetCredentials(idsi, adi_->text(), sifre_->text());

@@ -47,6 +47,26 @@ start_server 1; port1=$port
 start_server 2; port2=$port
 echo "servers on $port1 and $port2, schema $schema"
 
+# A session opened on one server is honoured by the other (both keep them
+# in the shared database), and an unknown token is refused by both.
+call() { # PORT METHOD BODY [curl options…] -> the HTTP status
+    local port=$1 method=$2 body=$3
+    shift 3
+    curl -s -o "$dir/answer" -w '%{http_code}' -H 'Content-Type: application/json' "$@" \
+        --data "$body" "http://127.0.0.1:$port/datasnap/TServerMethods1/$method"
+}
+status=$(call "$port1" BuyukGetir '{"params":["DEMO-BAYI"]}' -u BAYI:1234 -D "$dir/signin.headers")
+token=$(sed -n 's/^[Xx]-[Ss]ession-[Tt]oken: *\([^[:space:]]*\).*/\1/p' "$dir/signin.headers")
+[ "$status" = 200 ] && [ -n "$token" ] || { echo "FAIL: sign-in on server 1 gave $status, no token"; exit 1; }
+cart='{"params":[1]}'
+for port in "$port1" "$port2"; do
+    status=$(call "$port" SepetVer2 "$cart" -H "Authorization: Bearer $token")
+    [ "$status" = 200 ] || { echo "FAIL: server on $port refused the shared session ($status): $(cat "$dir/answer")"; exit 1; }
+    status=$(call "$port" SepetVer2 "$cart" -H "Authorization: Bearer x${token}")
+    [ "$status" = 401 ] || { echo "FAIL: server on $port took an unknown token ($status)"; exit 1; }
+done
+echo "a session opened on server 1 is honoured by server 2"
+
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
     -keyout "$dir/key.pem" -out "$dir/cert.pem" 2> /dev/null || { echo "FAIL: openssl"; exit 1; }
 

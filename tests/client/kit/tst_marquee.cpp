@@ -219,6 +219,56 @@ private Q_SLOTS:
         m.ClearItems();
         QCOMPARE(m.ItemCount(), 0);
     }
+
+    // Marquees at one pace share one timer: the program wakes once per
+    // step for all of them (one repaint of their window), whatever joins,
+    // leaves or dies meanwhile.
+    void marqueesAtOnePaceShareOneTimer() {
+        QWidget window;
+        window.resize(400, 120);
+        auto make = [&](int y) {
+            auto* m = new Marquee(&window);
+            m->setGeometry(0, y, 400, 40);
+            m->AddItem(QStringLiteral("Kampanya"));
+            m->SetInterval(5);
+            return m;
+        };
+        Marquee* a = make(0);
+        Marquee* b = make(40);
+        auto* gone = make(80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        a->SetActive(true);
+        b->SetActive(true);
+        gone->SetActive(true);
+        QTRY_VERIFY(a->Position() < 400 - 5);
+        delete gone; // leaves the clock while it runs
+
+        struct CountTimers final : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                count += e->type() == QEvent::Timer;
+                return false;
+            }
+        } timers;
+        qApp->installEventFilter(&timers);
+        const int from = a->Position();
+        const int fromB = b->Position();
+        QTest::qWait(200);
+        qApp->removeEventFilter(&timers);
+        const int steps = from - a->Position();
+        QVERIFY2(steps > 10, qPrintable(QString::number(steps)));
+        QCOMPARE(fromB - b->Position(), steps);
+        QVERIFY2(timers.count <= steps + steps / 4,
+                 qPrintable(QStringLiteral("%1 timer events for %2 steps").arg(timers.count).arg(steps)));
+
+        // A marquee switched to another pace leaves the shared tick.
+        b->SetInterval(1000);
+        const int slow = b->Position();
+        const int fast = a->Position();
+        QTRY_VERIFY(a->Position() < fast - 10);
+        QVERIFY(b->Position() >= slow - 1);
+    }
 };
 
 QTEST_MAIN(TestMarquee)
