@@ -24,6 +24,15 @@ void Deployment::Configure(RemoteConnection& connection) const {
     connection.SetParam(QStringLiteral("CAFile"), caFile);
 }
 
+bool TrustedByDeployment(const QList<QSslCertificate>& chain, const QUrl& url) {
+    const Deployment& d = TheDeployment();
+    if (!d.https || d.caFile.isEmpty() || chain.isEmpty() || url.scheme() != QLatin1String("https") ||
+        url.host() != d.host || url.port(443) != d.port)
+        return false;
+    // SetDeployment made the authority file the default authorities.
+    return QSslCertificate::verify(chain, d.host).isEmpty();
+}
+
 const Deployment& TheDeployment() {
     return Current();
 }

@@ -6,13 +6,18 @@
 // NERVALO_SERVER overrides it before the main window is created.
 // With https the server is verified against the system's certificate store,
 // or against caFile when one is given (a distributor's own authority).
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <optional>
 #include <utility>
 
 namespace nervalo {
 
 class RemoteConnection;
+} // namespace nervalo
+class QSslCertificate;
+namespace nervalo {
 
 struct Deployment {
     Deployment() = default;
@@ -35,6 +40,11 @@ struct Deployment {
     // The installer of a newer client version.
     QString DownloadAddress() const { return WebAddress() + QStringLiteral("exe/TelvarTicaretSetup.exe"); }
 };
+
+// Whether a certificate chain an embedded browser page could not verify is
+// the deployment's own server, verified against the deployment's authority
+// file: the browser knows only the system's store.
+bool TrustedByDeployment(const QList<QSslCertificate>& chain, const QUrl& url);
 
 // The deployment in force (main thread).
 const Deployment& TheDeployment();

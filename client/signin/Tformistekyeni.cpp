@@ -1,8 +1,11 @@
 #include "Tformistekyeni.h"
+#include "common/Deployment.h"
 #include "common/UrlKodla.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace nervalo {
@@ -33,6 +36,14 @@ void Tformistekyeni::showEvent(QShowEvent* event) {
     if (!sitem_) {
         auto* view = new QWebEngineView(this);
         view->setObjectName(QStringLiteral("sitem"));
+        // The browser trusts only the system's authorities; a server
+        // certified by the distributor's own authority (--ca) is let in.
+        connect(view->page(), &QWebEnginePage::certificateError, view, [](QWebEngineCertificateError error) {
+            if (TrustedByDeployment(error.certificateChain(), error.url()))
+                error.acceptCertificate();
+            else
+                error.rejectCertificate();
+        });
         column_->insertWidget(0, view, 1);
         sitem_ = view;
         if (address_.isValid())

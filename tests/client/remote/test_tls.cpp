@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -191,6 +192,37 @@ private Q_SLOTS:
         QCOMPARE(reply->error() == QNetworkReply::NoError, reaches);
         if (reaches)
             QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    }
+
+    // The embedded browser asks about a certificate it cannot verify: only
+    // the deployment's own server, certified by the deployment's authority.
+    void browserCertificateDecision_data() {
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("own server, own authority") << "own-ca.pem"
+                                                   << "https://127.0.0.1:%1/form" << true;
+        QTest::newRow("own server, another authority") << "other-ca.pem"
+                                                       << "https://127.0.0.1:%1/" << false;
+        QTest::newRow("another port") << "own-ca.pem"
+                                      << "https://127.0.0.1:1/" << false;
+        QTest::newRow("another host") << "own-ca.pem"
+                                      << "https://localhost:%1/" << false;
+        QTest::newRow("no authority file") << ""
+                                           << "https://127.0.0.1:%1/" << false;
+    }
+    void browserCertificateDecision() {
+        QFETCH(QString, ca);
+        QFETCH(QString, url);
+        QFETCH(bool, trusted);
+        SetDeployment(Deployment{QStringLiteral("127.0.0.1"), port_, true,
+                                 ca.isEmpty() ? QString() : dir_.filePath(ca)});
+        const QList<QSslCertificate> chain = QSslCertificate::fromPath(File("server.pem"));
+        QCOMPARE(chain.size(), 1);
+        const bool got =
+            TrustedByDeployment(chain, QUrl(url.contains(QLatin1String("%1")) ? url.arg(port_) : url));
+        SetDeployment(Deployment{});
+        QCOMPARE(got, trusted);
     }
 };
 
