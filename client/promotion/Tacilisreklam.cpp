@@ -11,25 +11,40 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace nervalo {
 
-namespace {
-// The picture, fitted into its place and centred; a click is reported.
+// The picture, fitted into its place and centred, with a zoom bar in its
+// lower right corner (100 % is the fitted size; a new picture starts there);
+// a click on the picture is reported, one on the bar only zooms.
 class ReklamResmi final : public QWidget {
 public:
     ReklamResmi(std::function<void()> clicked, std::function<QImage()> picture, QWidget* parent)
-        : QWidget(parent), clicked_(std::move(clicked)), picture_(std::move(picture)) {
+        : QWidget(parent), clicked_(std::move(clicked)), picture_(std::move(picture)),
+          zoom_(new QSlider(Qt::Horizontal, this)) {
         setObjectName(QStringLiteral("cxImage1"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setMinimumSize(600, 400);
+        zoom_->setObjectName(QStringLiteral("zoom"));
+        zoom_->setRange(25, 400);
+        zoom_->setSingleStep(5);
+        zoom_->setPageStep(25);
+        zoom_->setValue(100);
+        zoom_->setToolTip(QStringLiteral("Yakınlaştır"));
+        zoom_->setCursor(Qt::ArrowCursor);
+        // The arrow keys page the advertisements; the bar takes the mouse only.
+        zoom_->setFocusPolicy(Qt::NoFocus);
+        connect(zoom_, &QSlider::valueChanged, this, qOverload<>(&QWidget::update));
     }
+    void ResetZoom() { zoom_->setValue(100); }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { zoom_->setGeometry(width() - 164, height() - 24, 160, 20); }
     void paintEvent(QPaintEvent*) override {
         const QImage image = picture_();
         if (image.isNull())
@@ -39,6 +54,7 @@ protected:
         QSize size = image.size();
         if (size.width() > width() || size.height() > height())
             size.scale(this->size(), Qt::KeepAspectRatio);
+        size *= zoom_->value() / 100.0;
         p.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), image);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -49,8 +65,10 @@ protected:
 private:
     std::function<void()> clicked_;
     std::function<QImage()> picture_;
+    QSlider* zoom_;
 };
 
+namespace {
 QToolButton* Tus(const QString& name, const QIcon& icon, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -177,6 +195,7 @@ void Tacilisreklam::Uygula(const ReklamSonucu& sonuc) {
     if (!sonuc.resim)
         return;
     resim_ = *sonuc.resim;
+    cxImage1_->ResetZoom();
     cxImage1_->update();
     Sayac();
 }

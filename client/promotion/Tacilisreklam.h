@@ -25,6 +25,7 @@ class QPushButton;
 namespace nervalo {
 
 class BusyIndicator;
+class ReklamResmi;
 
 // What one load brought (the fetch runs on a worker).
 struct ReklamSonucu {
@@ -74,7 +75,7 @@ private:
     QImage resim_;
     bool loading_ = false;
     QLabel* Label1_ = nullptr;
-    QWidget* cxImage1_ = nullptr;
+    ReklamResmi* cxImage1_ = nullptr;
     QToolButton* Button1_ = nullptr;
     QToolButton* Button2_ = nullptr;
     BusyIndicator* gifstokara_ = nullptr;

@@ -246,6 +246,31 @@ private Q_SLOTS:
         QCOMPARE(w.sirasi(), 2);
         QTRY_VERIFY(!w.Loading());
         QVERIFY(w.isVisible());
+
+        // The zoom bar enlarges the picture and does not close the window;
+        // the next advertisement starts at the fitted size again.
+        auto* picture = w.findChild<QWidget*>(QStringLiteral("cxImage1"));
+        auto* zoom = picture->findChild<QWidget*>(QStringLiteral("zoom"));
+        const auto redArea = [&] {
+            const QImage shot = picture->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    n += shot.pixelColor(x, y).red() > 200 && shot.pixelColor(x, y).green() < 80;
+            return n;
+        };
+        const int fitted = redArea();
+        QVERIFY(fitted > 0);
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(zoom->width() - 3, zoom->height() / 2));
+        QVERIFY(w.isVisible());
+        QVERIFY2(redArea() > 3 * fitted, qPrintable(QStringLiteral("%1 -> %2").arg(fitted).arg(redArea())));
+        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("Button2")), Qt::LeftButton);
+        QTRY_VERIFY(!w.Loading());
+        QCOMPARE(redArea(), fitted);
+        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QTRY_VERIFY(!w.Loading());
+
         // A blank key: a click on the picture closes without acting.
         QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("cxImage1")), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Rejected));
