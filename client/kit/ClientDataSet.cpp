@@ -384,10 +384,19 @@ void Field::SetValue(const QVariant& v) const {
     writable().setFieldValue(column_, v);
 }
 
+void Field::SetAsFloat(double v) const {
+    writable().setFieldNumber(column_, v);
+}
+
+void Field::SetAsString(const QString& v) const {
+    writable().setFieldText(column_, v);
+}
+
 // ---- ClientDataSet: loading and state ----
 
 void ClientDataSet::SetData(Table table) {
     editBuffer_.clear();
+    kept_.clear();
     table_ = std::move(table);
     formats_.assign(table_.columnCount(), QString());
     state_ = State::Browse;
@@ -439,6 +448,7 @@ void ClientDataSet::Close() {
     if (!Active())
         return;
     editBuffer_.clear();
+    kept_.clear();
     table_ = StructureOf(table_); // releases the rows' memory, unlike clearRows
     formats_.assign(table_.columnCount(), QString());
     state_ = State::Inactive;
@@ -450,6 +460,7 @@ void ClientDataSet::Close() {
 void ClientDataSet::EmptyDataSet() {
     requireActive();
     editBuffer_.clear();
+    kept_.clear();
     state_ = State::Browse;
     table_ = StructureOf(table_);
     row_ = -1;
@@ -472,7 +483,7 @@ void ClientDataSet::requireColumn(int column) const {
 void ClientDataSet::checkBrowseMode() {
     if (state_ != State::Edit && state_ != State::Insert)
         return;
-    if (editBuffer_.empty())
+    if (editBuffer_.empty() && kept_.empty())
         Cancel();
     else
         Post();
@@ -608,11 +619,70 @@ void ClientDataSet::setFieldValue(int column, const QVariant& v) {
     editBuffer_.emplace_back(column, *converted);
 }
 
-const QVariant* ClientDataSet::pendingValue(int column) const {
-    for (const auto& [col, value] : editBuffer_)
-        if (col == column)
-            return &value;
-    return nullptr;
+void ClientDataSet::requireEditing() const {
+    if (state_ != State::Edit && state_ != State::Insert)
+        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+void ClientDataSet::keepForCancel(int column) {
+    if (!editBuffer_.empty())
+        editBuffer_.erase(std::remove_if(editBuffer_.begin(), editBuffer_.end(),
+                                         [column](const auto& e) { return e.first == column; }),
+                          editBuffer_.end());
+    for (const Kept& k : kept_)
+        if (k.column == column)
+            return;
+    const Column& c = table_.column(column);
+    Kept k{column, c.isNull(row_), 0, {}};
+    if (c.storage() == Storage::Float64)
+        k.number = c.doubleAt(row_);
+    else
+        k.text = c.bytesAt(row_);
+    kept_.push_back(std::move(k));
+}
+
+void ClientDataSet::restoreKept() {
+    for (const Kept& k : kept_) {
+        Column& c = table_.column(k.column);
+        if (k.wasNull)
+            c.setNull(row_);
+        else if (c.storage() == Storage::Float64)
+            c.setDouble(row_, k.number);
+        else
+            c.setBytes(row_, k.text);
+    }
+    kept_.clear();
+}
+
+void ClientDataSet::setFieldNumber(int column, double v) {
+    requireColumn(column);
+    if (table_.column(column).storage() != Storage::Float64)
+        return setFieldValue(column, v);
+    requireEditing();
+    keepForCancel(column);
+    table_.column(column).setDouble(row_, v);
+}
+
+void ClientDataSet::setFieldText(int column, const QString& v) {
+    requireColumn(column);
+    const ColumnType type = table_.column(column).type();
+    if (type != ColumnType::Text && type != ColumnType::Memo)
+        return setFieldValue(column, v);
+    requireEditing();
+    keepForCancel(column);
+    // Short texts of plain ASCII (marks, codes) need no conversion buffer.
+    char ascii[32];
+    const qsizetype n = v.size();
+    if (n <= qsizetype(sizeof ascii)) {
+        const QChar* d = v.constData();
+        qsizetype i = 0;
+        for (; i < n && d[i].unicode() < 0x80; ++i)
+            ascii[i] = char(d[i].unicode());
+        if (i == n)
+            return table_.column(column).setBytes(row_, std::string_view(ascii, size_t(n)));
+    }
+    const QByteArray utf8 = v.toUtf8();
+    table_.column(column).setBytes(row_, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 // ---- editing ----
@@ -624,6 +694,7 @@ void ClientDataSet::Edit() {
     if (row_ < 0)
         Fail(QStringLiteral("Cannot edit an empty dataset"));
     editBuffer_.clear();
+    kept_.clear();
     state_ = State::Edit;
 }
 
@@ -634,6 +705,7 @@ void ClientDataSet::Post() {
     for (const auto& [column, value] : editBuffer_)
         table_.column(column).setValue(row_, value);
     editBuffer_.clear();
+    kept_.clear();
     state_ = State::Browse;
     notifyRow(row_);
 }
@@ -643,9 +715,15 @@ void ClientDataSet::Cancel() {
     if (was != State::Edit && was != State::Insert)
         return;
     editBuffer_.clear();
+    const bool written = !kept_.empty();
+    restoreKept();
     state_ = State::Browse;
-    if (was == State::Edit)
+    if (was == State::Edit) {
+        // Typed writes reached the row already: views show it as it was again.
+        if (written)
+            notifyRow(row_);
         return;
+    }
     for (int i = 0; i < table_.columnCount(); ++i)
         DropLastRow(table_.column(i));
     row_ = std::min(rowBeforeInsert_, table_.rowCount() - 1);
@@ -664,6 +742,7 @@ void ClientDataSet::Append() {
     row_ = table_.rowCount() - 1;
     bof_ = eof_ = false;
     editBuffer_.clear();
+    kept_.clear();
     state_ = State::Insert;
     notifyReset();
 }

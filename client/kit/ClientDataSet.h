@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,8 +68,11 @@ public:
     // QDateTime); one that cannot be converted throws and changes nothing.
     void SetValue(const QVariant& v) const;
     void SetAsInteger(qint32 v) const { SetValue(v); }
-    void SetAsFloat(double v) const { SetValue(v); }
-    void SetAsString(const QString& v) const { SetValue(v); }
+    // Numbers into a Float/Currency/Date column and texts into a Text/Memo
+    // column take a typed path with no conversion: a walk that writes one or
+    // two fields into every row costs little more than writing the columns.
+    void SetAsFloat(double v) const;
+    void SetAsString(const QString& v) const;
 
 private:
     ClientDataSet& writable() const;
@@ -161,7 +165,17 @@ public:
     const QString& displayFormat(int column) const;
     void setDisplayFormat(int column, const QString& format);
     void setFieldValue(int column, const QVariant& v);
-    const QVariant* pendingValue(int column) const; // the edit buffer's value, or nullptr
+    // The typed writes: the value goes into the column at once and the
+    // cell's previous value is kept until Post, for Cancel. Other storages
+    // fall back to setFieldValue.
+    void setFieldNumber(int column, double v);
+    void setFieldText(int column, const QString& v);
+    const QVariant* pendingValue(int column) const { // the edit buffer's value, or nullptr
+        for (const auto& [col, value] : editBuffer_)
+            if (col == column)
+                return &value;
+        return nullptr;
+    }
 
 private:
     void notifyReset();
@@ -171,6 +185,11 @@ private:
     void requireColumn(int column) const;
     void checkBrowseMode();
     void moveCursor(int row, bool bof, bool eof);
+    void requireEditing() const;
+    // Before a typed write of `column`: a buffered value of it is dropped
+    // (the later write wins) and the cell's value is kept once for Cancel.
+    void keepForCancel(int column);
+    void restoreKept();
 
     Table table_;
     std::vector<QString> formats_;
@@ -182,6 +201,14 @@ private:
     int disableCount_ = 0;
     bool pendingReset_ = false;
     std::vector<std::pair<int, QVariant>> editBuffer_;
+    // Cells written by the typed path during this edit, as they were before.
+    struct Kept {
+        int column;
+        bool wasNull;
+        double number;
+        std::string text;
+    };
+    std::vector<Kept> kept_;
     std::vector<DataSetObserver*> observers_;
 };
 

@@ -365,6 +365,81 @@ private slots:
         QVERIFY(rec.events.isEmpty());
     }
 
+    // The typed writes (a number into a number column, a text into a text
+    // column) reach the row at once: Cancel puts back what was there, Post
+    // and leaving the row keep them, the last write of a field wins whichever
+    // path it took, and the other rows and texts stay as they were.
+    void typedWrites_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("startNull");
+        QTest::addColumn<QString>("writes"); // f:number, s:text, v:number (the converting path); '|' between
+        QTest::addColumn<QString>("end");    // post, cancel, next
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("events");
+        const QStringList row1{QStringLiteral("row 1")};
+        QTest::newRow("number, post") << "BAKIYE" << false << "f:9.5"
+                                      << "post" << QVariant(9.5) << row1;
+        QTest::newRow("number, cancel") << "BAKIYE" << false << "f:9.5"
+                                        << "cancel" << QVariant(20.5) << row1;
+        QTest::newRow("null cell, cancel") << "BAKIYE" << true << "f:9.5"
+                                           << "cancel" << QVariant() << row1;
+        QTest::newRow("number, leave the row") << "BAKIYE" << false << "f:3"
+                                               << "next" << QVariant(3.0) << row1;
+        QTest::newRow("longer text, cancel") << "ADI" << false << "s:Debriyaj Seti Çift Kütle"
+                                             << "cancel" << QVariant(QStringLiteral("şaft")) << row1;
+        QTest::newRow("text, post") << "ADI" << false << "s:A|s:B"
+                                    << "post" << QVariant(QStringLiteral("B")) << row1;
+        QTest::newRow("typed, then converting") << "BAKIYE" << false << "f:1|v:2"
+                                                << "post" << QVariant(2.0) << row1;
+        QTest::newRow("converting, then typed") << "BAKIYE" << false << "v:2|f:1"
+                                                << "post" << QVariant(1.0) << row1;
+        QTest::newRow("number into an int column converts") << "SEC" << false << "f:0.5"
+                                                            << "post" << QVariant(1) << row1;
+    }
+    void typedWrites() {
+        QFETCH(QString, field);
+        QFETCH(bool, startNull);
+        QFETCH(QString, writes);
+        QFETCH(QString, end);
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, events);
+        ClientDataSet ds;
+        ds.SetData(CartTable(3));
+        QVERIFY(ds.MoveTo(1));
+        const Field f = ds.FieldByName(field);
+        if (startNull) {
+            ds.Edit();
+            f.SetValue(QVariant());
+            ds.Post();
+        }
+        Recorder rec;
+        ds.Attach(&rec);
+        ds.Edit();
+        for (const QString& w : writes.split('|')) {
+            const QString value = w.mid(2);
+            if (w.startsWith(QLatin1String("f:")))
+                f.SetAsFloat(value.toDouble());
+            else if (w.startsWith(QLatin1String("s:")))
+                f.SetAsString(value);
+            else
+                f.SetValue(value.toDouble());
+            QCOMPARE(f.AsString(), f.DataType() == ColumnType::Int ? QStringLiteral("1") : value);
+        }
+        if (end == QLatin1String("post"))
+            ds.Post();
+        else if (end == QLatin1String("cancel"))
+            ds.Cancel();
+        else
+            ds.Next();
+        QCOMPARE(ds.GetState(), ClientDataSet::State::Browse);
+        QCOMPARE(ds.Data().column(ds.FindField(field)).valueAt(1), stored);
+        QCOMPARE(rec.events.filter(QStringLiteral("row")), events);
+        const Table fresh = CartTable(3);
+        for (int r : {0, 2})
+            for (int c = 0; c < fresh.columnCount(); ++c)
+                QCOMPARE(ds.Data().column(c).valueAt(r), fresh.column(c).valueAt(r));
+    }
+
     void editMisuse() {
         ClientDataSet ds;
         ds.SetData(CartTable(2));
