@@ -5,6 +5,11 @@
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <sqlite3.h>
+#include <unordered_map>
 
 namespace nervalo {
 
@@ -17,18 +22,47 @@ struct Location {
 };
 Location g_location;
 
+} // namespace
+
+struct Prepared::Entry {
+    QString sql;
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+constexpr std::size_t kMaxKeptStatements = 256;
+
+// The process's writers queue here, woken in turn, instead of sleeping and
+// retrying in the database's busy handler (SQLite) or piling up on the
+// advisory lock (PostgreSQL); the database's own lock still orders writers
+// of other processes. Held from the outermost WriteTransaction's start to
+// its end.
+std::timed_mutex g_writeQueue;
+constexpr auto kWriteQueueWait = std::chrono::seconds(5);
+
 // Removes the thread's connection when the thread ends.
 struct ThreadConnection final {
     QString name;
-    int depth = 0; // open WriteTransactions
+    int depth = 0;                              // open WriteTransactions
+    std::unique_lock<std::timed_mutex> writing; // g_writeQueue while depth > 0
+    // Statements kept by Prepared, by their text; cleared before the
+    // connection closes because a query must not outlive its connection.
+    struct Hash {
+        std::size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    std::unordered_map<QString, std::unique_ptr<Prepared::Entry>, Hash> statements;
     ~ThreadConnection() { close(); }
     void close() {
+        statements.clear();
         if (name.isEmpty())
             return;
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
         name.clear();
         depth = 0;
+        if (writing.owns_lock())
+            writing.unlock();
     }
 };
 thread_local ThreadConnection t_connection;
@@ -47,6 +81,17 @@ void ExecOn(QSqlDatabase& db, const QString& statement) {
         QStringLiteral("cannot open database %1: %2").arg(DatabaseDescription(), error).toStdString());
 }
 
+// Process-wide settings SQLite accepts only before its first connection.
+// Memory statistics off: with them on, every allocation of every
+// connection takes one global mutex, and concurrent readers queue on it.
+void ConfigureSqliteOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            qWarning("nervalo-server: SQLite was in use before its settings; memory statistics stay on");
+    });
+}
+
 QSqlDatabase OpenSqlite(const QString& name) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(g_location.file);
@@ -56,6 +101,12 @@ QSqlDatabase OpenSqlite(const QString& name) {
     ExecOn(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     ExecOn(db, QStringLiteral("PRAGMA journal_mode = WAL"));
     ExecOn(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Reads come straight from the operating system's file cache, shared by
+    // every connection, instead of each connection copying pages into its
+    // own small cache; the page cache then holds what mapping cannot
+    // (pages being written).
+    ExecOn(db, QStringLiteral("PRAGMA mmap_size = 4294967296"));
+    ExecOn(db, QStringLiteral("PRAGMA cache_size = -16384"));
     return db;
 }
 
@@ -104,6 +155,7 @@ void SetDatabase(const QString& location) {
     }
     g_location = Location();
     g_location.file = location;
+    ConfigureSqliteOnce();
     // The database holds password hashes and session digests: a new file is
     // its owner's only. SQLite gives its WAL and shared-memory files the
     // main file's permissions.
@@ -166,20 +218,77 @@ QSqlQuery Run(const QString& sql, const QVariantList& binds) {
     return q;
 }
 
+Prepared::Prepared(const QString& sql) {
+    QSqlDatabase db = Connection();
+    auto& kept = t_connection.statements;
+    const auto it = kept.find(sql);
+    if (it != kept.end() && !it->second->busy) {
+        entry_ = it->second.get();
+    } else {
+        auto fresh = std::make_unique<Prepared::Entry>();
+        fresh->sql = sql;
+        fresh->query = QSqlQuery(db);
+        fresh->query.setForwardOnly(true);
+        if (!fresh->query.prepare(sql))
+            throw StoreError(QStringLiteral("cannot prepare statement: %1")
+                                 .arg(fresh->query.lastError().text())
+                                 .toStdString());
+        // Kept unless the text is in use already or the thread keeps its
+        // fill (texts that differ by their count of search words are few,
+        // but not bounded by the code alone).
+        if (it == kept.end() && kept.size() < kMaxKeptStatements)
+            entry_ = kept.emplace(sql, std::move(fresh)).first->second.get();
+        else
+            entry_ = fresh.release(); // ours alone; deleted by the destructor
+    }
+    entry_->busy = true;
+}
+
+Prepared::~Prepared() {
+    entry_->query.finish();
+    const auto it = t_connection.statements.find(entry_->sql);
+    if (it != t_connection.statements.end() && it->second.get() == entry_)
+        entry_->busy = false;
+    else
+        delete entry_;
+}
+
+QSqlQuery& Prepared::run(const QVariantList& binds) {
+    QSqlQuery& q = entry_->query;
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, Bindable(binds[i]));
+    if (!q.exec())
+        throw StoreError(QStringLiteral("statement failed: %1").arg(q.lastError().text()).toStdString());
+    return q;
+}
+
 void Exec(const QString& sql) {
     QSqlDatabase db = Connection();
     ExecOn(db, sql);
 }
 
+int RunUpdate(const QString& sql, const QVariantList& binds) {
+    Prepared statement(sql);
+    return statement.run(binds).numRowsAffected();
+}
+
 QVariant RunScalar(const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = Run(sql, binds);
+    Prepared statement(sql);
+    QSqlQuery& q = statement.run(binds);
     return q.next() ? q.value(0) : QVariant();
 }
 
 WriteTransaction::WriteTransaction() : depth_(t_connection.depth + 1) {
     if (depth_ > 1) {
         Exec(QStringLiteral("SAVEPOINT nested%1").arg(depth_));
-    } else if (g_location.dialect == Dialect::Sqlite) {
+        t_connection.depth = depth_;
+        return;
+    }
+    Connection(); // opened outside the queue: opening is slow and needs no lock
+    std::unique_lock<std::timed_mutex> queue(g_writeQueue, kWriteQueueWait);
+    if (!queue.owns_lock())
+        throw StoreError("database is locked: another write took too long");
+    if (g_location.dialect == Dialect::Sqlite) {
         Exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         Exec(QStringLiteral("BEGIN"));
@@ -190,6 +299,7 @@ WriteTransaction::WriteTransaction() : depth_(t_connection.depth + 1) {
             throw;
         }
     }
+    t_connection.writing = std::move(queue);
     t_connection.depth = depth_;
 }
 
@@ -203,6 +313,8 @@ WriteTransaction::~WriteTransaction() {
         q.exec(QStringLiteral("RELEASE SAVEPOINT nested%1").arg(depth_));
     } else {
         q.exec(QStringLiteral("ROLLBACK"));
+        if (t_connection.writing.owns_lock())
+            t_connection.writing.unlock();
     }
     t_connection.depth = depth_ - 1;
 }
@@ -211,6 +323,8 @@ void WriteTransaction::commit() {
     Exec(depth_ > 1 ? QStringLiteral("RELEASE SAVEPOINT nested%1").arg(depth_) : QStringLiteral("COMMIT"));
     done_ = true;
     t_connection.depth = depth_ - 1;
+    if (depth_ == 1 && t_connection.writing.owns_lock())
+        t_connection.writing.unlock();
 }
 
 int NextId(const char* name, const char* table, const char* column) {

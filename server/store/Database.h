@@ -49,16 +49,47 @@ QVariant Bindable(const QVariant& v);
 // before its first row. Throws StoreError with the statement's error text.
 QSqlQuery Run(const QString& sql, const QVariantList& binds = {});
 
+// A statement prepared once on this thread's connection and kept for the
+// next call with the same text: the hot paths run the same few statements
+// all day, and preparing costs as much as running them. While one Prepared
+// holds a statement, another one with the same text on this thread gets a
+// statement of its own. The destructor ends the statement (a SQLite read
+// must not keep its snapshot open until the next call). `sql` is a code
+// constant, never input. Throws StoreError.
+class Prepared final {
+public:
+    explicit Prepared(const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    // Binds `binds` in order and runs; the query is positioned before its
+    // first row.
+    QSqlQuery& run(const QVariantList& binds = {});
+
+    struct Entry; // a kept statement, owned by the thread's connection
+
+private:
+    Entry* entry_;
+};
+
 // Runs `sql` unprepared: DDL and transaction control, which PostgreSQL does
 // not prepare. Throws StoreError.
 void Exec(const QString& sql);
 
-// The single value of the first row of `sql` (invalid QVariant when no row).
+// Runs the data-changing `sql` through a kept statement (see Prepared) and
+// returns how many rows it changed. Throws StoreError.
+int RunUpdate(const QString& sql, const QVariantList& binds = {});
+
+// The single value of the first row of `sql` (invalid QVariant when no
+// row), through a kept statement (see Prepared).
 QVariant RunScalar(const QString& sql, const QVariantList& binds = {});
 
-// One write transaction. On SQLite BEGIN IMMEDIATE takes the write lock up
-// front, so concurrent writers wait on the busy timeout instead of failing
-// on a lock upgrade; on PostgreSQL a transaction-scoped advisory lock keyed
+// One write transaction. The outermost one first queues behind the other
+// writers of this process (at most 5 s, then StoreError), so they are woken
+// in turn rather than retrying. On SQLite BEGIN IMMEDIATE takes the write
+// lock up front, so writers of other processes wait on the busy timeout
+// instead of failing on a lock upgrade; on PostgreSQL a transaction-scoped advisory lock keyed
 // by the schema gives the same one-writer-at-a-time order. A transaction opened while another is
 // open on this thread nests as a savepoint: its commit() keeps its work for
 // the outer one, its rollback undoes only its own. Rolls back on

@@ -1,0 +1,132 @@
+// The store's fast paths against the slower ways they replace: money
+// rounding against rounding through a decimal text, on every demo row and on
+// the amounts nearest a half cent.
+#include "demo/DemoData.h"
+#include "store/Database.h"
+#include "store/Pricing.h"
+#include "store/Schema.h"
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace nervalo;
+
+namespace {
+// The rounding the server always had: the cent amount written with fifteen
+// significant digits, read back, rounded half away from zero.
+double DecimalRound2(double value) {
+    return std::round(QString::number(value * 100.0, 'g', 15).toDouble()) / 100.0;
+}
+
+double DecimalNetPrice(double price, const DiscountRates& rates) {
+    double net = price;
+    for (const double rate : rates)
+        net *= 1.0 - rate / 100.0;
+    return DecimalRound2(net);
+}
+
+// Every amount the server derives from a price, by both roundings; the
+// first mismatch as text, empty when all agree.
+QString CompareLine(double quantity, double price, const DiscountRates& rates, double vat) {
+    const LineAmounts a = ComputeLine(quantity, price, rates, vat);
+    const double net = DecimalNetPrice(price, rates);
+    const double tutar = DecimalRound2(quantity * price);
+    const double netTutar = DecimalRound2(quantity * net);
+    const double expected[] = {tutar,
+                               net,
+                               netTutar,
+                               DecimalRound2(tutar - netTutar),
+                               DecimalRound2(netTutar * vat / 100.0),
+                               DecimalRound2(net * (1.0 + vat / 100.0))};
+    const double actual[] = {a.tutar,       a.netBirimFiyat,
+                             a.netTutar,    a.indirimTutar,
+                             a.vergiTutari, Round2(NetPrice(price, rates) * (1.0 + vat / 100.0))};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        if (expected[i] != actual[i])
+            return QStringLiteral("amount %1 of %2 × %3 (rates %4+%5+%6+%7, VAT %8): %9, not %10")
+                .arg(i)
+                .arg(quantity, 0, 'g', 17)
+                .arg(price, 0, 'g', 17)
+                .arg(rates[0])
+                .arg(rates[1])
+                .arg(rates[2])
+                .arg(rates[3])
+                .arg(vat)
+                .arg(actual[i], 0, 'g', 17)
+                .arg(expected[i], 0, 'g', 17);
+    return {};
+}
+} // namespace
+
+class ServerStoreTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundingAtHalfCents_data() {
+        QTest::addColumn<double>("value");
+        QTest::newRow("1.005 is 100.49999… cents") << 1.005;
+        QTest::newRow("0.285") << 0.285;
+        QTest::newRow("1.115") << 1.115;
+        QTest::newRow("negative half") << -2.675;
+        QTest::newRow("exact half") << 0.125;
+        QTest::newRow("just under a half") << 0.12499;
+        QTest::newRow("just over a half") << 0.12501;
+        QTest::newRow("whole") << 42.0;
+        QTest::newRow("product noise") << 3 * 1.1;
+        QTest::newRow("large") << 123456789.005;
+        QTest::newRow("beyond the plain range") << 1.2345678901234567e13;
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    }
+
+    void roundingAtHalfCents() {
+        QFETCH(double, value);
+        QCOMPARE(Round2(value), DecimalRound2(value));
+    }
+
+    // Every price, rate set, quantity and VAT rate the demo holds, through
+    // every amount the server computes from them.
+    void roundingOnEveryDemoRow() {
+        QTemporaryDir dir;
+        SetDatabase(dir.filePath("demo.db"));
+        EnsureSchema();
+        QVERIFY(FillDemoData(3000, QDate(2025, 6, 30)));
+
+        QList<DiscountRates> rateSets{{0, 0, 0, 0}, {10, 5, 0, 0}, {12.5, 7.5, 3, 1.5}, {33, 33, 33, 0}};
+        QSqlQuery customers = Run("SELECT DISTINCT ind1, ind2, ind3, ind4 FROM cari");
+        while (customers.next())
+            rateSets.append({customers.value(0).toDouble(), customers.value(1).toDouble(),
+                             customers.value(2).toDouble(), customers.value(3).toDouble()});
+
+        int compared = 0;
+        QSqlQuery items = Run("SELECT listefiyat, kampfiyat, kdv FROM stok");
+        while (items.next()) {
+            for (const double price : {items.value(0).toDouble(), items.value(1).toDouble()})
+                for (const DiscountRates& rates : rateSets)
+                    for (const double quantity : {1.0, 3.0, 7.0, 12.0}) {
+                        const QString mismatch =
+                            CompareLine(quantity, price, rates, items.value(2).toDouble());
+                        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+                        ++compared;
+                    }
+        }
+        for (const char* lines : {"sepet", "siparissatir"}) {
+            QSqlQuery q = Run(QStringLiteral("SELECT miktar, birimfiyat, ind1, ind2, ind3, ind4, kdv FROM %1")
+                                  .arg(QLatin1String(lines)));
+            while (q.next()) {
+                const QString mismatch = CompareLine(q.value(0).toDouble(), q.value(1).toDouble(),
+                                                     {q.value(2).toDouble(), q.value(3).toDouble(),
+                                                      q.value(4).toDouble(), q.value(5).toDouble()},
+                                                     q.value(6).toDouble());
+                QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+                ++compared;
+            }
+        }
+        QVERIFY(compared > 3000 * 2 * 4 * 4);
+        CloseThreadConnection();
+    }
+};
+
+QTEST_MAIN(ServerStoreTest)
+#include "tst_ServerStore.moc"
