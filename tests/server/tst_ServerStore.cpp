@@ -1,10 +1,13 @@
 // The store's fast paths against the slower ways they replace: money
 // rounding against rounding through a decimal text, on every demo row and on
-// the amounts nearest a half cent.
+// the amounts nearest a half cent; the indexed stock search against reading
+// every item's search text.
 #include "demo/DemoData.h"
 #include "store/Database.h"
 #include "store/Pricing.h"
 #include "store/Schema.h"
+#include "store/Stock.h"
+#include "store/TurkishFold.h"
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,12 +60,68 @@ QString CompareLine(double quantity, double price, const DiscountRates& rates, d
                 .arg(expected[i], 0, 'g', 17);
     return {};
 }
+
+// What a search means: the items whose folded search text holds every word
+// anywhere, in stock-number order, found by reading them all.
+QList<int> ScanSearch(const QStringList& words, int limit) {
+    QString sql = QStringLiteral("SELECT stokno FROM stok WHERE 1 = 1");
+    QVariantList binds;
+    for (const QString& w : words) {
+        sql += QStringLiteral(" AND instr(arama, ?) > 0");
+        binds << w;
+    }
+    sql += QStringLiteral(" ORDER BY stokno LIMIT ?");
+    binds << limit;
+    QSqlQuery q = Run(sql, binds);
+    QList<int> items;
+    while (q.next())
+        items << q.value(0).toInt();
+    return items;
+}
+
+QList<int> Found(const Table& table) {
+    QList<int> items;
+    const int column = table.indexOf(u"STOK_STOKNO");
+    for (int row = 0; row < table.rowCount(); ++row)
+        items << table.column(column).intAt(row);
+    return items;
+}
 } // namespace
 
 class ServerStoreTest final : public QObject {
     Q_OBJECT
 
+    QTemporaryDir dir_;
+
 private slots:
+    // A small demo catalogue, with a few texts that hold short codes next to
+    // SQL's and the index's special characters. (A whole search text under
+    // three characters has no trigram and is not found by a short word;
+    // catalogue texts hold at least a code and a name.)
+    void initTestCase() {
+        SetDatabase(dir_.filePath("search.db"));
+        EnsureSchema();
+        QVERIFY(FillDemoData(3000, QDate(2025, 6, 30)));
+        const char* const texts[] = {"AUDI A4 B8 2.0 TDI 8E0-123",
+                                     "BMW X5 E70 %50_INDIRIM",
+                                     "AUDI Q7 \"QUATTRO\" O'NEIL",
+                                     "A4 Q",
+                                     "YAG FILTRESI [A4] A_4 *",
+                                     "BACKSLASH \\ A4\\B8",
+                                     "YAG FILTRESI XQ",
+                                     "AUDI Q5 QUATTRO"};
+        int stokno = 101;
+        for (const char* text : texts) {
+            WriteTransaction tx;
+            Run("UPDATE stok SET arama = ? WHERE stokno = ?",
+                {FoldForSearch(QString::fromUtf8(text)), stokno});
+            tx.commit();
+            stokno += 97;
+        }
+    }
+
+    void cleanupTestCase() { CloseThreadConnection(); }
+
     void roundingAtHalfCents_data() {
         QTest::addColumn<double>("value");
         QTest::newRow("1.005 is 100.49999… cents") << 1.005;
@@ -85,13 +144,67 @@ private slots:
         QCOMPARE(Round2(value), DecimalRound2(value));
     }
 
+    void searchFindsWhatAScanFinds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        const QStringList texts{"yağ filtresi",
+                                "YAG FILTRESI",
+                                "Yağ Fİltresİ",
+                                "hava filtresi ford",
+                                "lemförder",
+                                "şanzıman",
+                                "SOĞUTMA",
+                                "çıkış",
+                                "FD123",
+                                "FD123-4",
+                                "1K",
+                                "1k 2.0",
+                                "B8",
+                                "passat b8",
+                                "A4",
+                                "A4 B8",
+                                "Q7 TDI",
+                                "X5 FILTRE",
+                                "FILTRE XQ",
+                                "H7",
+                                "FD 12",
+                                "16",
+                                "1.6",
+                                "D-4D",
+                                "V KAYISI",
+                                "V",
+                                "BSC1001 16",
+                                "%",
+                                "50%",
+                                "_",
+                                "A_4",
+                                "'",
+                                "O'NEIL",
+                                "\"QUATTRO\"",
+                                "\\",
+                                "[A4]",
+                                "*",
+                                "ZZ",
+                                "",
+                                "FİLTRE İ"};
+        for (const QString& text : texts)
+            for (const int limit : {5, 400})
+                QTest::addRow("%s, at most %d", qPrintable(text), limit) << text << limit;
+    }
+
+    // The index must find the same items as reading every search text, for
+    // short codes and for characters SQL and the index give a meaning.
+    void searchFindsWhatAScanFinds() {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        const QStringList words = SearchWords(text);
+        const Table table = SearchStock(words, {10, 5, 0, 0}, limit);
+        QCOMPARE(Found(table), ScanSearch(words, limit));
+    }
+
     // Every price, rate set, quantity and VAT rate the demo holds, through
     // every amount the server computes from them.
     void roundingOnEveryDemoRow() {
-        QTemporaryDir dir;
-        SetDatabase(dir.filePath("demo.db"));
-        EnsureSchema();
-        QVERIFY(FillDemoData(3000, QDate(2025, 6, 30)));
 
         QList<DiscountRates> rateSets{{0, 0, 0, 0}, {10, 5, 0, 0}, {12.5, 7.5, 3, 1.5}, {33, 33, 33, 0}};
         QSqlQuery customers = Run("SELECT DISTINCT ind1, ind2, ind3, ind4 FROM cari");
@@ -124,7 +237,6 @@ private slots:
             }
         }
         QVERIFY(compared > 3000 * 2 * 4 * 4);
-        CloseThreadConnection();
     }
 };
 
