@@ -285,6 +285,77 @@ Call Searches(const Session& s, const char* const* begin, const char* const* end
     return call;
 }
 
+// The server's search statement for `text`, written out for the database's
+// own shell: the columns the server reads, words of two letters or more
+// through the index on SQLite (see store/Stock.cpp), LIKE for the rest.
+std::string ShellSearch(const QString& text, bool sqlite) {
+    static const char* const kColumns =
+        "s.stokno, s.barkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4, s.oemno, s.finishkod, "
+        "s.ureticikodu, s.barkodno, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup, s.ozelkod, "
+        "s.durum, s.resim, s.yeni, s.kampanya, s.kalan, s.alinansiparis, s.verilensiparis, s.kdv, "
+        "CASE WHEN s.kampanya = 1 AND s.kampfiyat > 0 THEN s.kampfiyat ELSE s.listefiyat END, "
+        "s.listefiyat, s.kampfiyat";
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList match;
+    for (const QString& w : words) {
+        if (!sqlite || w.size() < 2)
+            continue;
+        if (w.size() >= 3) {
+            match << QLatin1Char('"') + w + QLatin1Char('"');
+            continue;
+        }
+        QStringList group;
+        for (char16_t c = 0x20; c < 0x7f; ++c) {
+            if (c >= u'a' && c <= u'z')
+                continue;
+            // Quoted for the index ("" inside a phrase), then for SQL ('').
+            const QString n = c == u'"'    ? QStringLiteral("\"\"")
+                              : c == u'\'' ? QStringLiteral("''")
+                                           : QString(QChar(c));
+            group << QStringLiteral("\"%1%2\"").arg(w, n) << QStringLiteral("\"%1%2\"").arg(n, w);
+        }
+        match << QLatin1Char('(') + group.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM ").arg(QLatin1String(kColumns));
+    sql += match.isEmpty()
+               ? QStringLiteral("stok s WHERE 1 = 1")
+               : QStringLiteral("stok_ara f JOIN stok s ON s.stokno = f.rowid WHERE stok_ara MATCH '%1'")
+                     .arg(match.join(QLatin1String(" AND ")));
+    for (const QString& w : words)
+        if (match.isEmpty() || w.size() < 3)
+            sql += QStringLiteral(" AND s.arama LIKE '%%1%' ESCAPE '\\'").arg(w);
+    sql += match.isEmpty() ? QStringLiteral(" ORDER BY s.stokno LIMIT 500;\n")
+                           : QStringLiteral(" ORDER BY f.rowid LIMIT 500;\n");
+    return sql.toStdString();
+}
+
+// The median time the database's own shell (sqlite3 or psql) takes for the
+// search texts, `reps` rounds; 0 when the shell cannot run.
+double ShellMedianMs(const QString& database, int reps) {
+    const bool sqlite = !database.startsWith(QLatin1String("postgres"));
+    std::string script = sqlite ? ".timer on\n.output /dev/null\n" : "\\timing on\n\\o /dev/null\n";
+    for (int r = 0; r < reps; ++r)
+        for (const char* text : kSearches)
+            script += ShellSearch(QString::fromLatin1(text), sqlite);
+    QProcess shell;
+    if (sqlite)
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database});
+    else
+        shell.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), database});
+    if (!shell.waitForStarted())
+        return 0;
+    shell.write(script.c_str());
+    shell.closeWriteChannel();
+    shell.waitForFinished(10 * 60 * 1000);
+    static const QRegularExpression sqliteTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    static const QRegularExpression psqlTime(QStringLiteral("Time: ([0-9.]+) ms"));
+    std::vector<double> ms;
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : (sqlite ? sqliteTime : psqlTime).globalMatch(out))
+        ms.push_back(m.captured(1).toDouble() * (sqlite ? 1000.0 : 1.0));
+    return Percentile(ms, 0.5);
+}
+
 // Every figure of one server on one database, named.
 Figures Measure(const Options& o, int port, double seedSeconds) {
     const Session s = SignIn(port);
@@ -354,6 +425,11 @@ bool Run(const Options& o, const QString& binary, int size, Figures* figures) {
     if (!Start(server, binary, database, seed))
         return false;
     *figures = Measure(o, server.port, seed > 0 ? server.seedSeconds : 0);
+    // The database's own time for the same searches, on the same data while
+    // the server is idle; its ratio says what the server adds.
+    const double shell = ShellMedianMs(database, 4);
+    figures->emplace_back("shell search median ms", shell);
+    figures->emplace_back("server/shell search", shell > 0 ? figures->at(2).second / shell : 0.0);
     server.process.terminate();
     server.process.waitForFinished(10000);
     return true;

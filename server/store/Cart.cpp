@@ -138,18 +138,16 @@ Table CartLines(int carino) {
     const int rate1 = table.indexOf(u"INDIRIMORANI1");
     const int text = table.columnCount() - 1;
 
-    Prepared statement(QStringLiteral(R"(SELECT %1 FROM sepet s
-                                        JOIN cari c ON c.carino = s.carino
-                                        LEFT JOIN stok st ON st.stokno = s.stokno
-                                        LEFT JOIN kullanici k ON k.sirano = s.verenid
-                                        WHERE s.carino = ? ORDER BY s.sirano)")
-                           .arg(SelectList(kCartColumns)));
-    QSqlQuery& q = statement.run({carino});
+    const QString sql = QStringLiteral(R"(SELECT %1 FROM sepet s
+                                          JOIN cari c ON c.carino = s.carino
+                                          LEFT JOIN stok st ON st.stokno = s.stokno
+                                          LEFT JOIN kullanici k ON k.sirano = s.verenid
+                                          WHERE s.carino = ? ORDER BY s.sirano)")
+                            .arg(SelectList(kCartColumns));
     // A cart's lines mostly carry the customer's one set of rates.
     DiscountRates lastRates{};
     QString lastText = DiscountText(lastRates);
-    for (int row = 0; q.next(); ++row) {
-        AppendRow(table, 0, q, kCartColumns);
+    const auto appendRateText = [&](int row) {
         DiscountRates rates;
         for (int i = 0; i < 4; ++i)
             rates[i] = table.column(rate1 + i).doubleAt(row);
@@ -158,6 +156,20 @@ Table CartLines(int carino) {
             lastText = DiscountText(rates);
         }
         AppendText(table.column(text), lastText);
+    };
+    if (CurrentDialect() == Dialect::Sqlite) {
+        SqliteRows rows(sql, {carino});
+        for (int row = 0; rows.next(); ++row) {
+            AppendRow(table, 0, rows.statement(), kCartColumns);
+            appendRateText(row);
+        }
+        return table;
+    }
+    Prepared statement(sql);
+    QSqlQuery& q = statement.run({carino});
+    for (int row = 0; q.next(); ++row) {
+        AppendRow(table, 0, q, kCartColumns);
+        appendRateText(row);
     }
     return table;
 }

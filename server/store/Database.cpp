@@ -1,6 +1,7 @@
 #include "Database.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <QUrl>
@@ -30,6 +31,12 @@ struct Prepared::Entry {
     bool busy = false;
 };
 
+struct SqliteRows::Kept {
+    sqlite3_stmt* statement = nullptr;
+    bool busy = false;
+    ~Kept() { sqlite3_finalize(statement); }
+};
+
 namespace {
 constexpr std::size_t kMaxKeptStatements = 256;
 
@@ -52,9 +59,11 @@ struct ThreadConnection final {
         std::size_t operator()(const QString& s) const { return qHash(s); }
     };
     std::unordered_map<QString, std::unique_ptr<Prepared::Entry>, Hash> statements;
+    std::unordered_map<QString, std::unique_ptr<SqliteRows::Kept>, Hash> sqliteStatements;
     ~ThreadConnection() { close(); }
     void close() {
         statements.clear();
+        sqliteStatements.clear();
         if (name.isEmpty())
             return;
         QSqlDatabase::database(name, false).close();
@@ -260,6 +269,101 @@ QSqlQuery& Prepared::run(const QVariantList& binds) {
     if (!q.exec())
         throw StoreError(QStringLiteral("statement failed: %1").arg(q.lastError().text()).toStdString());
     return q;
+}
+
+namespace {
+sqlite3* SqliteHandle() {
+    const QVariant handle = Connection().driver()->handle();
+    if (g_location.dialect != Dialect::Sqlite || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw StoreError("SQLite's own API is asked for on a connection that is not SQLite");
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+[[noreturn]] void SqliteFailed(sqlite3* db, const char* what) {
+    throw StoreError(QStringLiteral("%1: %2")
+                         .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db)))
+                         .toStdString());
+}
+
+void BindSqlite(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& value) {
+    const QVariant v = Bindable(value);
+    int rc = SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        rc = sqlite3_bind_int64(statement, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(statement, index, v.toDouble());
+        break;
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(statement, index);
+        break;
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                               SQLITE_TRANSIENT);
+    }
+    }
+    if (rc != SQLITE_OK)
+        SqliteFailed(db, "cannot bind a value");
+}
+} // namespace
+
+SqliteRows::SqliteRows(const QString& sql, const QVariantList& binds) : statement_(nullptr) {
+    sqlite3* db = SqliteHandle();
+    auto& kept = t_connection.sqliteStatements;
+    const auto it = kept.find(sql);
+    if (it != kept.end() && !it->second->busy) {
+        kept_ = it->second.get();
+        statement_ = kept_->statement;
+    } else {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement_, nullptr) != SQLITE_OK)
+            SqliteFailed(db, "cannot prepare statement");
+        if (it == kept.end() && kept.size() < kMaxKeptStatements) {
+            auto fresh = std::make_unique<Kept>();
+            fresh->statement = statement_;
+            kept_ = kept.emplace(sql, std::move(fresh)).first->second.get();
+        }
+    }
+    if (kept_)
+        kept_->busy = true;
+    try {
+        for (int i = 0; i < binds.size(); ++i)
+            BindSqlite(db, statement_, i + 1, binds[i]);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+SqliteRows::~SqliteRows() {
+    release();
+}
+
+void SqliteRows::release() {
+    if (!statement_)
+        return;
+    if (kept_) {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        kept_->busy = false;
+    } else {
+        sqlite3_finalize(statement_);
+    }
+    statement_ = nullptr;
+}
+
+bool SqliteRows::next() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    SqliteFailed(sqlite3_db_handle(statement_), "statement failed");
 }
 
 void Exec(const QString& sql) {

@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <stdexcept>
 
+struct sqlite3_stmt;
+
 namespace nervalo {
 
 // A database failure (cannot open, a statement failed); the message carries
@@ -71,6 +73,31 @@ public:
 
 private:
     Entry* entry_;
+};
+
+// SQLite only: the rows of `sql` read through SQLite's own API on this
+// thread's connection, for the hot lists: cells come as UTF-8 and numbers
+// without the driver's UTF-16 copy and QVariant per cell. The statement is
+// kept like Prepared's (and has its own when the kept one is in use); the
+// destructor resets it. `sql` is a code constant, never input. Binds: int,
+// double, bool, text (a null text binds ''). Throws StoreError.
+class SqliteRows final {
+public:
+    SqliteRows(const QString& sql, const QVariantList& binds);
+    ~SqliteRows();
+    SqliteRows(const SqliteRows&) = delete;
+    SqliteRows& operator=(const SqliteRows&) = delete;
+
+    // Steps to the next row; false after the last. Throws StoreError.
+    bool next();
+    sqlite3_stmt* statement() const { return statement_; }
+
+    struct Kept; // a kept statement, owned by the thread's connection
+
+private:
+    void release();
+    Kept* kept_ = nullptr; // the thread's, while this reads it
+    sqlite3_stmt* statement_;
 };
 
 // Runs `sql` unprepared: DDL and transaction control, which PostgreSQL does

@@ -125,6 +125,14 @@ void AppendPrices(Table& table, ItemList list, int row, const DiscountRates& rat
 Table Fill(ItemList list, const QString& sql, const QVariantList& binds, const DiscountRates& rates) {
     Table table = EmptyItemTable(list);
     const QString rateText = DiscountText(rates);
+    if (CurrentDialect() == Dialect::Sqlite) {
+        SqliteRows rows(sql, binds);
+        for (int row = 0; rows.next(); ++row) {
+            AppendRow(table, 0, rows.statement(), kItemColumns);
+            AppendPrices(table, list, row, rates, rateText);
+        }
+        return table;
+    }
     Prepared statement(sql);
     QSqlQuery& q = statement.run(binds);
     for (int row = 0; q.next(); ++row) {

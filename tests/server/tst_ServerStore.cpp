@@ -3,6 +3,7 @@
 // the amounts nearest a half cent; the indexed stock search against reading
 // every item's search text.
 #include "demo/DemoData.h"
+#include "store/Cart.h"
 #include "store/Database.h"
 #include "store/Pricing.h"
 #include "store/Schema.h"
@@ -200,6 +201,71 @@ private slots:
         const QStringList words = SearchWords(text);
         const Table table = SearchStock(words, {10, 5, 0, 0}, limit);
         QCOMPARE(Found(table), ScanSearch(words, limit));
+    }
+
+    // The search and the cart read SQLite through its own API: each cell
+    // must be what the driver reads (texts with Turkish letters, empty
+    // texts, fractions, whole numbers, dates cut to days, times of day).
+    void listsCarryTheStoredValues_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("key");    // the list column the row is found by
+        QTest::addColumn<QString>("select"); // the stored values of one row by that key
+        QTest::addColumn<QStringList>("columns");
+        const QString item = QStringLiteral("SELECT %1 FROM stok WHERE stokno = ?");
+        QTest::newRow("search, texts") << "search"
+                                       << "STOK_STOKNO" << item.arg("adi, digeradi, oem2, oem4, marka")
+                                       << QStringList{"ADI", "DIGERADI", "OEM2", "OEM4", "MARKA"};
+        QTest::newRow("search, numbers")
+            << "search"
+            << "STOK_STOKNO"
+            << item.arg("kalan, listefiyat, kampfiyat, resim, kdv, yeni, kampanya, durum, "
+                        "CASE WHEN kampanya = 1 AND kampfiyat > 0 THEN kampfiyat ELSE listefiyat END")
+            << QStringList{"KALAN", "LISTEFIYAT1", "KAMPFIYAT", "RESIM", "KDV", "Y", "K", "DURUM", "FIYAT"};
+        QTest::newRow("cart") << "cart"
+                              << "SIRANO"
+                              << QStringLiteral("SELECT stokadi, miktar, birimfiyat, nettutar, ind1, "
+                                                "verilistarihi, aciklama FROM sepet WHERE sirano = ?")
+                              << QStringList{"STOKADI",       "MIKTAR",        "BIRIMFIYAT", "NETTUTAR",
+                                             "INDIRIMORANI1", "VERILISTARIHI", "ACIKLAMA"};
+    }
+
+    void listsCarryTheStoredValues() {
+        QFETCH(QString, list);
+        QFETCH(QString, key);
+        QFETCH(QString, select);
+        QFETCH(QStringList, columns);
+        const int carino =
+            RunScalar("SELECT carino FROM sepet GROUP BY carino ORDER BY COUNT(*) DESC").toInt();
+        const Table table =
+            list == "cart" ? CartLines(carino) : SearchStock(SearchWords(u"filtresi"), {}, 300);
+        QVERIFY(table.rowCount() > (list == "cart" ? 1 : 100));
+        const Column& keys = table.column(table.indexOf(key));
+        for (int row = 0; row < table.rowCount(); ++row) {
+            QSqlQuery stored = Run(select, {keys.intAt(row)});
+            QVERIFY(stored.next());
+            for (int c = 0; c < columns.size(); ++c) {
+                const Column& column = table.column(table.indexOf(columns[c]));
+                const QVariant expected = stored.value(c);
+                const QVariant actual = column.valueAt(row);
+                if (column.storage() == Storage::Bytes)
+                    QCOMPARE(actual.toString(), expected.toString());
+                else if (column.type() == ColumnType::Date)
+                    QCOMPARE(actual.toDouble(), std::floor(expected.toDouble()));
+                else
+                    QCOMPARE(actual.toDouble(), expected.toDouble());
+            }
+        }
+        if (list == "cart") {
+            // The time of day of each line from its stored date.
+            const Column& clock = table.column(table.indexOf(u"SAAT"));
+            const Column& given = table.column(table.indexOf(u"VERILISTARIHI"));
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const int minutes = static_cast<int>(std::lround(
+                                        (given.doubleAt(row) - std::floor(given.doubleAt(row))) * 1440)) %
+                                    1440;
+                QCOMPARE(clock.textAt(row), QString::asprintf("%02d:%02d", minutes / 60, minutes % 60));
+            }
+        }
     }
 
     // Every price, rate set, quantity and VAT rate the demo holds, through
