@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -340,8 +342,18 @@ double ShellMedianMs(const QString& database, int reps) {
     QProcess shell;
     if (sqlite)
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database});
-    else
-        shell.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), database});
+    else {
+        // psql knows no schema parameter: the server's ?schema=NAME becomes
+        // the search path.
+        const qsizetype query = database.indexOf(QLatin1Char('?'));
+        const QString schema = QUrlQuery(QUrl(database)).queryItemValue(QStringLiteral("schema"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!schema.isEmpty())
+            env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c search_path=%1,public").arg(schema));
+        shell.setProcessEnvironment(env);
+        shell.start(QStringLiteral("psql"),
+                    {QStringLiteral("-X"), QStringLiteral("-q"), database.left(query)});
+    }
     if (!shell.waitForStarted())
         return 0;
     shell.write(script.c_str());

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,7 @@ struct SqliteRows::Kept {
 
 namespace {
 constexpr std::size_t kMaxKeptStatements = 256;
+std::atomic<int> g_autoCheckpointPages{1000};
 
 // The process's writers queue here, woken in turn, instead of sleeping and
 // retrying in the database's busy handler (SQLite) or piling up on the
@@ -116,6 +118,7 @@ QSqlDatabase OpenSqlite(const QString& name) {
     // (pages being written).
     ExecOn(db, QStringLiteral("PRAGMA mmap_size = 4294967296"));
     ExecOn(db, QStringLiteral("PRAGMA cache_size = -16384"));
+    ExecOn(db, QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(g_autoCheckpointPages.load()));
     return db;
 }
 
@@ -129,6 +132,10 @@ QSqlDatabase OpenPostgres(const QString& name) {
     if (!db.open())
         OpenFailed(db, name);
     ExecOn(db, QStringLiteral("SET client_min_messages = warning"));
+    // Kept statements are planned for their values on every run: a plan
+    // made once for any value reads the whole catalogue for some search
+    // patterns.
+    ExecOn(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     if (!g_location.schema.isEmpty()) {
         ExecOn(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(g_location.schema));
         ExecOn(db, QStringLiteral("SET search_path TO %1, public").arg(g_location.schema));
@@ -173,6 +180,10 @@ void SetDatabase(const QString& location) {
         if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             file.close();
     }
+}
+
+void SetAutoCheckpointPages(int pages) {
+    g_autoCheckpointPages = pages;
 }
 
 Dialect CurrentDialect() {

@@ -32,6 +32,11 @@ void SetDatabase(const QString& location);
 
 Dialect CurrentDialect();
 
+// SQLite: the log size in pages at which a commit copies the write-ahead log
+// into the database file, for connections opened afterwards (SQLite's
+// default, 1000, until called). See Checkpointer.
+void SetAutoCheckpointPages(int pages);
+
 // The location for messages, without a password.
 QString DatabaseDescription();
 
