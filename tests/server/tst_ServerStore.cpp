@@ -5,6 +5,7 @@
 #include "demo/DemoData.h"
 #include "store/Cart.h"
 #include "store/Database.h"
+#include "store/IdempotencyStore.h"
 #include "store/Pricing.h"
 #include "store/Schema.h"
 #include "store/Stock.h"
@@ -266,6 +267,39 @@ private slots:
                 QCOMPARE(clock.textAt(row), QString::asprintf("%02d:%02d", minutes / 60, minutes % 60));
             }
         }
+    }
+
+    // Expired answers leave in batches, at most once a minute, and never
+    // take a live one with them.
+    void expiredAnswersLeaveInBatches() {
+        const double now = 50000.0; // days; later than any answer stored before
+        const auto count = [](const char* where) {
+            return RunScalar(
+                       QStringLiteral("SELECT COUNT(*) FROM istekanahtar WHERE %1").arg(QLatin1String(where)))
+                .toInt();
+        };
+        {
+            WriteTransaction tx;
+            for (int i = 0; i < 1500; ++i)
+                StoreAnswer("old-" + QByteArray::number(i),
+                            {"SepetEkle2", "d", 200, "application/json", "{}"}, now - 2.0 - i / 1e6);
+            tx.commit();
+        }
+        const auto store = [](const QByteArray& key, double when) {
+            WriteTransaction tx;
+            StoreAnswer(key, {"SepetEkle2", "d", 200, "application/json", "{}"}, when);
+            tx.commit();
+        };
+        // The sweep of the first of these stores ran at the first old answer.
+        const int oldBefore = count("anahtar LIKE 'old-%'");
+        store("live-1", now);
+        QCOMPARE(count("anahtar LIKE 'old-%'"), std::max(0, oldBefore - 1000));
+        store("live-2", now + 0.5 / 1440); // half a minute later: no sweep
+        QCOMPARE(count("anahtar LIKE 'old-%'"), std::max(0, oldBefore - 1000));
+        store("live-3", now + 2.0 / 1440);
+        QCOMPARE(count("anahtar LIKE 'old-%'"), 0);
+        QCOMPARE(count("anahtar LIKE 'live-%'"), 3);
+        QVERIFY(FindAnswer("live-1").has_value());
     }
 
     // Every price, rate set, quantity and VAT rate the demo holds, through
