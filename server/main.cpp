@@ -8,6 +8,7 @@
 #include "methods/Handlers.h"
 #include "operator/Operator.h"
 #include "platform/RuntimeDir.h"
+#include "store/Checkpointer.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include <QGuiApplication>
@@ -78,6 +79,7 @@ int Serve(const nervalo::ServerOptions& o) {
     routing.installer = o.installer;
     routing.version = QStringLiteral(NERVALO_VERSION);
     const nervalo::Router router(dispatcher, o.requestLog.isEmpty() ? nullptr : &log, routing);
+    const nervalo::Checkpointer checkpoints;
     nervalo::HttpServer http(router);
     const int port = http.bind(o.host.toStdString(), o.port);
     if (port < 0)

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 
 namespace nervalo {
 
@@ -12,7 +13,7 @@ bool FillDemoData(int items, const QDate& today) {
     if (rows > 0)
         return false;
     demo::InsertAccounts();
-    demo::InsertCatalogue(items);
+    BulkLoadStock([items] { demo::InsertCatalogue(items); });
     demo::InsertItemPictures(items);
     demo::InsertPromotions();
     demo::InsertCarts(items);

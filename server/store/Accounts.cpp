@@ -117,7 +117,8 @@ QString PasswordHashOf(int sirano) {
 }
 
 std::optional<DiscountRates> AccountDiscounts(int carino) {
-    QSqlQuery q = Run(QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM cari WHERE carino = ?"), {carino});
+    Prepared statement(QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM cari WHERE carino = ?"));
+    QSqlQuery& q = statement.run({carino});
     if (!q.next())
         return std::nullopt;
     return DiscountRates{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),

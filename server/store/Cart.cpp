@@ -71,10 +71,10 @@ QVariantList LineValues(const CartLineInput& line) {
 void LogDeletion(const QString& where, const QVariantList& keys, const QString& reason, double when) {
     QVariantList binds{reason, when};
     binds += keys;
-    Run(QStringLiteral("INSERT INTO sepet_silinen (sirano, carino, stokno, miktar, aciklama, zaman) "
-                       "SELECT sirano, carino, stokno, miktar, ?, ? FROM sepet WHERE ") +
-            where,
-        binds);
+    RunUpdate(QStringLiteral("INSERT INTO sepet_silinen (sirano, carino, stokno, miktar, aciklama, zaman) "
+                             "SELECT sirano, carino, stokno, miktar, ?, ? FROM sepet WHERE ") +
+                  where,
+              binds);
 }
 } // namespace
 
@@ -94,43 +94,41 @@ int InsertCartLine(const CartLineInput& line, double when) {
     const int sirano = NextCartLineNumber();
     QVariantList binds = LineValues(line);
     binds << line.carino << when << sirano;
-    Run(QStringLiteral(R"(
+    RunUpdate(QStringLiteral(R"(
         INSERT INTO sepet (stokno, barkod, stokadi, miktar, birimfiyat, ind1, ind2, ind3, ind4,
                            netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar,
                            kampanya, verenid, carino, verilistarihi, sirano)
         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-        binds);
+              binds);
     return sirano;
 }
 
 bool UpdateCartLine(int sirano, const CartLineInput& line) {
     QVariantList binds = LineValues(line);
     binds << sirano << line.carino;
-    const QSqlQuery q = Run(QStringLiteral(R"(
+    return RunUpdate(QStringLiteral(R"(
         UPDATE sepet SET stokno = ?, barkod = ?, stokadi = ?, miktar = ?, birimfiyat = ?,
                          ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, netbirimfiyat = ?, kdv = ?,
                          tutar = ?, indirimtutar = ?, vergitutari = ?, nettutar = ?,
                          kampanya = ?, verenid = ?
         WHERE sirano = ? AND carino = ?)"),
-                            binds);
-    return q.numRowsAffected() > 0;
+                     binds) > 0;
 }
 
 bool DeleteCartLine(int carino, int sirano, const QString& reason, double when) {
     const QString where = QStringLiteral("carino = ? AND sirano = ?");
     LogDeletion(where, {carino, sirano}, reason, when);
-    return Run(QStringLiteral("DELETE FROM sepet WHERE ") + where, {carino, sirano}).numRowsAffected() > 0;
+    return RunUpdate(QStringLiteral("DELETE FROM sepet WHERE ") + where, {carino, sirano}) > 0;
 }
 
 int ClearCart(int carino, double when) {
     const QString where = QStringLiteral("carino = ?");
     LogDeletion(where, {carino}, QString(), when);
-    return Run(QStringLiteral("DELETE FROM sepet WHERE ") + where, {carino}).numRowsAffected();
+    return RunUpdate(QStringLiteral("DELETE FROM sepet WHERE ") + where, {carino});
 }
 
 bool SetCartLineSelected(int sirano, int sec) {
-    return Run(QStringLiteral("UPDATE sepet SET sec = ? WHERE sirano = ?"), {sec, sirano}).numRowsAffected() >
-           0;
+    return RunUpdate(QStringLiteral("UPDATE sepet SET sec = ? WHERE sirano = ?"), {sec, sirano}) > 0;
 }
 
 Table CartLines(int carino) {
@@ -140,19 +138,38 @@ Table CartLines(int carino) {
     const int rate1 = table.indexOf(u"INDIRIMORANI1");
     const int text = table.columnCount() - 1;
 
-    QSqlQuery q = Run(QStringLiteral(R"(SELECT %1 FROM sepet s
-                                        JOIN cari c ON c.carino = s.carino
-                                        LEFT JOIN stok st ON st.stokno = s.stokno
-                                        LEFT JOIN kullanici k ON k.sirano = s.verenid
-                                        WHERE s.carino = ? ORDER BY s.sirano)")
-                          .arg(SelectList(kCartColumns)),
-                      {carino});
-    for (int row = 0; q.next(); ++row) {
-        AppendRow(table, 0, q, kCartColumns);
+    const QString sql = QStringLiteral(R"(SELECT %1 FROM sepet s
+                                          JOIN cari c ON c.carino = s.carino
+                                          LEFT JOIN stok st ON st.stokno = s.stokno
+                                          LEFT JOIN kullanici k ON k.sirano = s.verenid
+                                          WHERE s.carino = ? ORDER BY s.sirano)")
+                            .arg(SelectList(kCartColumns));
+    // A cart's lines mostly carry the customer's one set of rates.
+    DiscountRates lastRates{};
+    QString lastText = DiscountText(lastRates);
+    const auto appendRateText = [&](int row) {
         DiscountRates rates;
         for (int i = 0; i < 4; ++i)
             rates[i] = table.column(rate1 + i).doubleAt(row);
-        AppendText(table.column(text), DiscountText(rates));
+        if (rates != lastRates) {
+            lastRates = rates;
+            lastText = DiscountText(rates);
+        }
+        AppendText(table.column(text), lastText);
+    };
+    if (CurrentDialect() == Dialect::Sqlite) {
+        SqliteRows rows(sql, {carino});
+        for (int row = 0; rows.next(); ++row) {
+            AppendRow(table, 0, rows.statement(), kCartColumns);
+            appendRateText(row);
+        }
+        return table;
+    }
+    Prepared statement(sql);
+    QSqlQuery& q = statement.run({carino});
+    for (int row = 0; q.next(); ++row) {
+        AppendRow(table, 0, q, kCartColumns);
+        appendRateText(row);
     }
     return table;
 }

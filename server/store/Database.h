@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <stdexcept>
 
+struct sqlite3_stmt;
+
 namespace nervalo {
 
 // A database failure (cannot open, a statement failed); the message carries
@@ -29,6 +31,11 @@ enum class Dialect { Sqlite, Postgres };
 void SetDatabase(const QString& location);
 
 Dialect CurrentDialect();
+
+// SQLite: the log size in pages at which a commit copies the write-ahead log
+// into the database file, for connections opened afterwards (SQLite's
+// default, 1000, until called). See Checkpointer.
+void SetAutoCheckpointPages(int pages);
 
 // The location for messages, without a password.
 QString DatabaseDescription();
@@ -49,16 +56,72 @@ QVariant Bindable(const QVariant& v);
 // before its first row. Throws StoreError with the statement's error text.
 QSqlQuery Run(const QString& sql, const QVariantList& binds = {});
 
+// A statement prepared once on this thread's connection and kept for the
+// next call with the same text: the hot paths run the same few statements
+// all day, and preparing costs as much as running them. While one Prepared
+// holds a statement, another one with the same text on this thread gets a
+// statement of its own. The destructor ends the statement (a SQLite read
+// must not keep its snapshot open until the next call). `sql` is a code
+// constant, never input. Throws StoreError.
+class Prepared final {
+public:
+    explicit Prepared(const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    // Binds `binds` in order and runs; the query is positioned before its
+    // first row.
+    QSqlQuery& run(const QVariantList& binds = {});
+
+    struct Entry; // a kept statement, owned by the thread's connection
+
+private:
+    Entry* entry_;
+};
+
+// SQLite only: the rows of `sql` read through SQLite's own API on this
+// thread's connection, for the hot lists: cells come as UTF-8 and numbers
+// without the driver's UTF-16 copy and QVariant per cell. The statement is
+// kept like Prepared's (and has its own when the kept one is in use); the
+// destructor resets it. `sql` is a code constant, never input. Binds: int,
+// double, bool, text (a null text binds ''). Throws StoreError.
+class SqliteRows final {
+public:
+    SqliteRows(const QString& sql, const QVariantList& binds);
+    ~SqliteRows();
+    SqliteRows(const SqliteRows&) = delete;
+    SqliteRows& operator=(const SqliteRows&) = delete;
+
+    // Steps to the next row; false after the last. Throws StoreError.
+    bool next();
+    sqlite3_stmt* statement() const { return statement_; }
+
+    struct Kept; // a kept statement, owned by the thread's connection
+
+private:
+    void release();
+    Kept* kept_ = nullptr; // the thread's, while this reads it
+    sqlite3_stmt* statement_;
+};
+
 // Runs `sql` unprepared: DDL and transaction control, which PostgreSQL does
 // not prepare. Throws StoreError.
 void Exec(const QString& sql);
 
-// The single value of the first row of `sql` (invalid QVariant when no row).
+// Runs the data-changing `sql` through a kept statement (see Prepared) and
+// returns how many rows it changed. Throws StoreError.
+int RunUpdate(const QString& sql, const QVariantList& binds = {});
+
+// The single value of the first row of `sql` (invalid QVariant when no
+// row), through a kept statement (see Prepared).
 QVariant RunScalar(const QString& sql, const QVariantList& binds = {});
 
-// One write transaction. On SQLite BEGIN IMMEDIATE takes the write lock up
-// front, so concurrent writers wait on the busy timeout instead of failing
-// on a lock upgrade; on PostgreSQL a transaction-scoped advisory lock keyed
+// One write transaction. The outermost one first queues behind the other
+// writers of this process (at most 5 s, then StoreError), so they are woken
+// in turn rather than retrying. On SQLite BEGIN IMMEDIATE takes the write
+// lock up front, so writers of other processes wait on the busy timeout
+// instead of failing on a lock upgrade; on PostgreSQL a transaction-scoped advisory lock keyed
 // by the schema gives the same one-writer-at-a-time order. A transaction opened while another is
 // open on this thread nests as a savepoint: its commit() keeps its work for
 // the outer one, its rollback undoes only its own. Rolls back on

@@ -19,8 +19,9 @@ struct StoredAnswer {
 // The answer stored under `key`; nullopt when there is none.
 std::optional<StoredAnswer> FindAnswer(const QByteArray& key);
 
-// Stores `answer` under `key` dated `when` and drops answers older than a
-// day: a client retries within minutes, not days.
+// Stores `answer` under `key` dated `when`; at most once a minute also drops
+// a batch of answers older than a day: a client retries within minutes, not
+// days.
 void StoreAnswer(const QByteArray& key, const StoredAnswer& answer, double when);
 
 } // namespace nervalo

@@ -4,8 +4,24 @@
 
 namespace nervalo {
 
+namespace {
+// Fifteen significant digits, the noise cut, move a cent amount below 10^12
+// by at most 5e-4: it can only change the rounding when the fraction lies
+// that close to one half.
+constexpr double kPlainRange = 1e12;
+constexpr double kNearHalf = 1e-3;
+
+double RoundThroughDecimal(double cents) {
+    return std::round(QString::number(cents, 'g', 15).toDouble());
+}
+} // namespace
+
 double Round2(double value) {
-    const double cents = QString::number(value * 100.0, 'g', 15).toDouble();
+    const double cents = value * 100.0;
+    const double magnitude = std::fabs(cents);
+    // NaN and infinity fail the comparison and take the decimal way too.
+    if (!(magnitude < kPlainRange) || std::fabs(magnitude - std::floor(magnitude) - 0.5) < kNearHalf)
+        return RoundThroughDecimal(cents) / 100.0;
     return std::round(cents) / 100.0;
 }
 

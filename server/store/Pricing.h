@@ -9,7 +9,9 @@ namespace nervalo {
 using DiscountRates = std::array<double, 4>; // percent, applied one after the other
 
 // Rounds to two decimals, half away from zero, after cutting the binary noise
-// of the multiplication (1.005 → 1.01, as the client's own rounding does).
+// of the multiplication (1.005 → 1.01, as the client's own rounding does):
+// the cent amount cut to fifteen significant digits, then rounded. Plain
+// arithmetic except for fractions within a thousandth of a half cent.
 double Round2(double value);
 
 // price × Π(1 − rate/100), rounded.

@@ -11,6 +11,17 @@ namespace {
 // Version 1: representatives, current accounts, users bound to workstations,
 // the stock catalogue and the cart. Amounts of a cart line are computed when
 // the line is written and stored with it, so later orders keep them.
+// The catalogue's secondary indexes, named: a bulk load drops them and
+// builds them once after the rows are in (see BulkLoadStock).
+constexpr const char* kStockBarkod = "CREATE INDEX stok_barkod ON stok(barkod, stokno)";
+constexpr const char* kStockNew = "CREATE INDEX stok_yeni ON stok(stokno) WHERE yeni = 1";
+constexpr const char* kStockCampaign = "CREATE INDEX stok_kampanya ON stok(stokno) WHERE kampanya = 1";
+constexpr const char* kStockSearchInsert =
+    "CREATE TRIGGER stok_ara_ekle AFTER INSERT ON stok BEGIN "
+    "INSERT INTO stok_ara (rowid, arama) VALUES (new.stokno, new.arama); END";
+constexpr const char* kStockSearchPostgres =
+    "CREATE INDEX stok_arama_trgm ON stok USING gin (arama public.gin_trgm_ops)";
+
 const char* const kVersion1[] = {
     R"(CREATE TABLE temsilci (
         saticino INTEGER PRIMARY KEY,
@@ -90,7 +101,7 @@ const char* const kVersion1[] = {
         alinansiparis REAL NOT NULL DEFAULT 0,
         verilensiparis REAL NOT NULL DEFAULT 0,
         arama         TEXT NOT NULL))",
-    "CREATE INDEX stok_barkod ON stok(barkod, stokno)",
+    kStockBarkod,
     R"(CREATE TABLE sepet (
         sirano        INTEGER PRIMARY KEY AUTOINCREMENT,
         carino        INTEGER NOT NULL REFERENCES cari(carino),
@@ -133,8 +144,8 @@ const char* const kVersion1[] = {
 // collections.
 const char* const kVersion2[] = {
     "CREATE TABLE sayac (ad TEXT PRIMARY KEY, deger INTEGER NOT NULL)",
-    "CREATE INDEX stok_yeni ON stok(stokno) WHERE yeni = 1",
-    "CREATE INDEX stok_kampanya ON stok(stokno) WHERE kampanya = 1",
+    kStockNew,
+    kStockCampaign,
     R"(CREATE TABLE teslimtur (
         id   INTEGER PRIMARY KEY,
         adi  TEXT NOT NULL,
@@ -375,8 +386,7 @@ void HashStoredPasswords() {
 const char* const kVersion2Sqlite[] = {
     "CREATE VIRTUAL TABLE stok_ara USING fts5(arama, content='stok', content_rowid='stokno', "
     "tokenize='trigram')",
-    "CREATE TRIGGER stok_ara_ekle AFTER INSERT ON stok BEGIN "
-    "INSERT INTO stok_ara (rowid, arama) VALUES (new.stokno, new.arama); END",
+    kStockSearchInsert,
     "CREATE TRIGGER stok_ara_sil AFTER DELETE ON stok BEGIN "
     "INSERT INTO stok_ara (stok_ara, rowid, arama) VALUES ('delete', old.stokno, old.arama); END",
     "CREATE TRIGGER stok_ara_degis AFTER UPDATE OF arama ON stok BEGIN "
@@ -386,7 +396,7 @@ const char* const kVersion2Sqlite[] = {
 };
 const char* const kVersion2Postgres[] = {
     "CREATE EXTENSION IF NOT EXISTS pg_trgm WITH SCHEMA public",
-    "CREATE INDEX stok_arama_trgm ON stok USING gin (arama public.gin_trgm_ops)",
+    kStockSearchPostgres,
 };
 
 struct Statements {
@@ -435,6 +445,32 @@ void RunOptional(const Statements& s) {
     }
 }
 } // namespace
+
+void BulkLoadStock(const std::function<void()>& load) {
+    WriteTransaction tx;
+    const bool sqlite = CurrentDialect() == Dialect::Sqlite;
+    const bool searchIndex =
+        sqlite || RunScalar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = 'stok_arama_trgm' "
+                                           "AND schemaname = current_schema()"))
+                      .isValid();
+    Exec(QStringLiteral("DROP INDEX stok_barkod"));
+    Exec(QStringLiteral("DROP INDEX stok_yeni"));
+    Exec(QStringLiteral("DROP INDEX stok_kampanya"));
+    if (sqlite)
+        Exec(QStringLiteral("DROP TRIGGER stok_ara_ekle"));
+    else if (searchIndex)
+        Exec(QStringLiteral("DROP INDEX stok_arama_trgm"));
+    load();
+    for (const char* index : {kStockBarkod, kStockNew, kStockCampaign})
+        Exec(QString::fromUtf8(index));
+    if (sqlite) {
+        Exec(QStringLiteral("INSERT INTO stok_ara (rowid, arama) SELECT stokno, arama FROM stok"));
+        Exec(QString::fromUtf8(kStockSearchInsert));
+    } else if (searchIndex) {
+        Exec(QString::fromUtf8(kStockSearchPostgres));
+    }
+    tx.commit();
+}
 
 int CurrentSchemaVersion() {
     return static_cast<int>(kSteps.size());

@@ -44,30 +44,35 @@ std::optional<Session> FindSession(const QByteArray& token, double now, double i
     if (!WellFormed(token))
         return std::nullopt;
     const QString key = Digest(token);
-    QSqlQuery q = Run(QStringLiteral(R"(
-        SELECT o.kullanici, k.adi, o.musteritipi, o.bilgisayarid, o.carino,
-               COALESCE(k.saticino, c.saticino, 0), o.sonkullanim
-        FROM oturum o
-        JOIN kullanici k ON k.sirano = o.kullanici
-        LEFT JOIN cari c ON c.carino = k.carino
-        WHERE o.anahtar = ? AND k.aktif = 1 AND COALESCE(c.aktif, 1) = 1)"),
-                      {key});
-    if (!q.next())
-        return std::nullopt;
-    const double lastUsed = q.value(6).toDouble();
+    Session s;
+    double lastUsed = 0;
+    {
+        // Every call reads its session: a kept statement, ended before a
+        // write below so no read snapshot is open when the write begins.
+        Prepared statement(QStringLiteral(R"(
+            SELECT o.kullanici, k.adi, o.musteritipi, o.bilgisayarid, o.carino,
+                   COALESCE(k.saticino, c.saticino, 0), o.sonkullanim
+            FROM oturum o
+            JOIN kullanici k ON k.sirano = o.kullanici
+            LEFT JOIN cari c ON c.carino = k.carino
+            WHERE o.anahtar = ? AND k.aktif = 1 AND COALESCE(c.aktif, 1) = 1)"));
+        QSqlQuery& q = statement.run({key});
+        if (!q.next())
+            return std::nullopt;
+        lastUsed = q.value(6).toDouble();
+        s.user = q.value(0).toInt();
+        s.name = q.value(1).toString();
+        s.type = q.value(2).toInt();
+        s.workstation = q.value(3).toString();
+        s.carino = q.value(4).toInt();
+        s.saticino = q.value(5).toInt();
+    }
     if (now - lastUsed > idleDays) {
         WriteTransaction tx;
         Run(QStringLiteral("DELETE FROM oturum WHERE anahtar = ?"), {key});
         tx.commit();
         return std::nullopt;
     }
-    Session s;
-    s.user = q.value(0).toInt();
-    s.name = q.value(1).toString();
-    s.type = q.value(2).toInt();
-    s.workstation = q.value(3).toString();
-    s.carino = q.value(4).toInt();
-    s.saticino = q.value(5).toInt();
     if (now - lastUsed > kTouchEvery) {
         WriteTransaction tx;
         Run(QStringLiteral("UPDATE oturum SET sonkullanim = ? WHERE anahtar = ?"), {now, key});

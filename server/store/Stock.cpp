@@ -54,14 +54,38 @@ QString LikePattern(const QString& word) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-// Each word as a phrase of the trigram index; the index needs three letters.
-QString MatchExpression(const QStringList& words) {
+QString Phrase(const QString& text) {
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+// A two-letter word is inside a trigram of the index wherever it stands in a
+// text of three letters or more: the trigrams that hold it with any
+// neighbour before or after. The neighbours tried are the characters of
+// folded text outside lower-case letters (the index ignores case anyway):
+// blank, digits, upper-case letters and punctuation.
+QString ShortWordGroup(const QString& word) {
     QStringList phrases;
-    for (const QString& w : words)
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
+        if (c >= u'a' && c <= u'z')
+            continue;
+        phrases << Phrase(word + QChar(c)) << Phrase(QChar(c) + word);
+    }
+    return QLatin1Char('(') + phrases.join(QLatin1String(" OR ")) + QLatin1Char(')');
+}
+
+// Each word of three letters or more as a phrase of the trigram index, each
+// two-letter word as the group of trigrams that hold it; one-letter words
+// narrow nothing and stay out. Empty when no word fits.
+QString MatchExpression(const QStringList& words) {
+    QStringList parts;
+    for (const QString& w : words) {
         if (w.size() >= 3)
-            phrases << QLatin1Char('"') + QString(w).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                           QLatin1Char('"');
-    return phrases.join(QLatin1String(" AND "));
+            parts << Phrase(w);
+        else if (w.size() == 2)
+            parts << ShortWordGroup(w);
+    }
+    return parts.join(QLatin1String(" AND "));
 }
 
 Table EmptyItemTable(ItemList list) {
@@ -79,12 +103,13 @@ Table EmptyItemTable(ItemList list) {
     return table;
 }
 
-// The columns after the item's own for one row.
-void AppendPrices(Table& table, ItemList list, int row, const DiscountRates& rates) {
+// The columns after the item's own for one row; `rateText` is
+// DiscountText(rates), the same for every row.
+void AppendPrices(Table& table, ItemList list, int row, const DiscountRates& rates, const QString& rateText) {
     int c = static_cast<int>(std::size(kItemColumns));
     for (const double rate : rates)
         table.column(c++).appendDouble(rate);
-    AppendText(table.column(c++), DiscountText(rates));
+    AppendText(table.column(c++), rateText);
     const double price = table.column(kFiyat).doubleAt(row);
     const double net = NetPrice(price, rates);
     table.column(c++).appendDouble(net);
@@ -99,10 +124,20 @@ void AppendPrices(Table& table, ItemList list, int row, const DiscountRates& rat
 
 Table Fill(ItemList list, const QString& sql, const QVariantList& binds, const DiscountRates& rates) {
     Table table = EmptyItemTable(list);
-    QSqlQuery q = Run(sql, binds);
+    const QString rateText = DiscountText(rates);
+    if (CurrentDialect() == Dialect::Sqlite) {
+        SqliteRows rows(sql, binds);
+        for (int row = 0; rows.next(); ++row) {
+            AppendRow(table, 0, rows.statement(), kItemColumns);
+            AppendPrices(table, list, row, rates, rateText);
+        }
+        return table;
+    }
+    Prepared statement(sql);
+    QSqlQuery& q = statement.run(binds);
     for (int row = 0; q.next(); ++row) {
         AppendRow(table, 0, q, kItemColumns);
-        AppendPrices(table, list, row, rates);
+        AppendPrices(table, list, row, rates, rateText);
     }
     return table;
 }
@@ -118,6 +153,9 @@ Table SearchStock(const QStringList& foldedWords, const DiscountRates& rates, in
         sql += QStringLiteral("stok_ara f JOIN stok s ON s.stokno = f.rowid WHERE stok_ara MATCH ?");
         binds << match;
     }
+    // Words under three letters are checked on the rows found, also when the
+    // index narrowed by them: their group matches a trigram, not the word's
+    // place in the text.
     for (const QString& word : foldedWords) {
         if (!match.isEmpty() && word.size() >= 3)
             continue;
@@ -144,10 +182,9 @@ bool StockExists(int stokno) {
 }
 
 std::optional<ItemTerms> FindItem(int stokno) {
-    QSqlQuery q =
-        Run(QStringLiteral("SELECT barkod, adi, kdv, listefiyat, kampfiyat, kampanya FROM stok WHERE "
-                           "stokno = ?"),
-            {stokno});
+    Prepared statement(QStringLiteral(
+        "SELECT barkod, adi, kdv, listefiyat, kampfiyat, kampanya FROM stok WHERE stokno = ?"));
+    QSqlQuery& q = statement.run({stokno});
     if (!q.next())
         return std::nullopt;
     ItemTerms t;

@@ -17,9 +17,12 @@ enum class ItemList {
 // TurkishFold.h) anywhere in it, in catalogue order (stock number), at most
 // `limit`: the item columns, then IND1..IND4 = `rates`, INDIRIMYAZI,
 // NETFIYAT (FIYAT after the rates) and KDVDAHIL (NETFIYAT with VAT). FIYAT
-// is the campaign price of a campaign item, else the list price. Words of
-// three letters or more are looked up in the search index; shorter ones
-// only narrow what those found.
+// is the campaign price of a campaign item, else the list price. On SQLite
+// words of two letters or more are looked up in the search index (a
+// two-letter word through the trigrams that hold it, which finds it next to
+// any blank, digit, letter or ASCII punctuation in a text of three
+// characters or more: folded text has no other neighbours unless it holds
+// non-Latin letters); one-letter words only narrow what those found.
 Table SearchStock(const QStringList& foldedWords, const DiscountRates& rates, int limit);
 
 // The new (ItemList::New) or campaign (ItemList::Campaign) items with the

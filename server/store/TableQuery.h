@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <span>
 
+struct sqlite3_stmt;
+
 namespace nervalo {
 
 // How a value read from SQL becomes the cell. Kept out of SQL because the
@@ -31,6 +33,10 @@ void AddColumns(Table& table, std::span<const ColumnDef> defs);
 // `table`; SQL NULL becomes a null cell,
 // a Date column keeps whole days only.
 void AppendRow(Table& table, int first, const QSqlQuery& q, std::span<const ColumnDef> defs);
+
+// The same for the current row of a SQLite statement read through its own
+// API (see SqliteRows).
+void AppendRow(Table& table, int first, sqlite3_stmt* row, std::span<const ColumnDef> defs);
 
 // A table with `defs` as columns and every row of `q` (which selects
 // SelectList(defs)).
