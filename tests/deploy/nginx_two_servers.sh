@@ -11,41 +11,12 @@
 set -u
 server_bin=$1 load_bin=$2 site=$3
 [ -n "${NERVALO_TEST_PG:-}" ] || { echo "SKIP: NERVALO_TEST_PG is not set"; exit 77; }
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-[ -x "$nginx_bin" ] && command -v openssl > /dev/null || { echo "SKIP: nginx or openssl missing"; exit 77; }
+[ -x "$(command -v nginx || echo /usr/sbin/nginx)" ] && command -v openssl > /dev/null ||
+    { echo "SKIP: nginx or openssl missing"; exit 77; }
 
-dir=$(mktemp -d)
-chmod 755 "$dir"
-pids=()
-cleanup() {
-    [ -f "$dir/nginx.pid" ] && kill "$(cat "$dir/nginx.pid")" 2> /dev/null
-    for p in "${pids[@]}"; do kill "$p" 2> /dev/null; done
-    sleep 0.5
-    for p in "${pids[@]}"; do kill -9 "$p" 2> /dev/null; done
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=offscreen
-
-schema="nginx_$(date +%s)_$$"
-database="$NERVALO_TEST_PG?schema=$schema"
-
-# Starts a server on a free port; sets $port.
-start_server() {
-    local out="$dir/server$1.out"
-    "$server_bin" --port 0 --database "$database" --demo > "$out" 2> "$dir/server$1.err" &
-    pids+=($!)
-    eval "pid$1=$!"
-    for _ in $(seq 1 600); do
-        port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$out")
-        [ -n "$port" ] && return 0
-        sleep 0.1
-    done
-    echo "FAIL: server $1 did not start"; cat "$dir/server$1.err"; exit 1
-}
-start_server 1; port1=$port
-start_server 2; port2=$port
-echo "servers on $port1 and $port2, schema $schema"
+# shellcheck source=../../scripts/lib/nginx-pair.sh
+. "$(dirname "$0")/../../scripts/lib/nginx-pair.sh"
+start_pair
 
 # A session opened on one server is honoured by the other (both keep them
 # in the shared database), and an unknown token is refused by both.
@@ -67,47 +38,7 @@ for port in "$port1" "$port2"; do
 done
 echo "a session opened on server 1 is honoured by server 2"
 
-openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
-    -keyout "$dir/key.pem" -out "$dir/cert.pem" 2> /dev/null || { echo "FAIL: openssl"; exit 1; }
-
-# The shipped site with the test's ports and certificate; the plain-HTTP
-# redirect block (port 80) is left out.
-sed -e "/^# Plain HTTP only redirects/,\$d" -e '/listen \[::\]/d' \
-    -e "s|127.0.0.1:9091|127.0.0.1:$port1|" -e "s|127.0.0.1:9092|127.0.0.1:$port2|" \
-    -e "s|/etc/ssl/nervalo/fullchain.pem|$dir/cert.pem|" -e "s|/etc/ssl/nervalo/privkey.pem|$dir/key.pem|" \
-    "$site" > "$dir/site.conf"
-grep -q "listen 443 ssl;" "$dir/site.conf" || { echo "FAIL: the site has no 'listen 443 ssl;'"; exit 1; }
-
-started=""
-for _ in $(seq 1 20); do
-    nginx_port=$((20000 + RANDOM % 40000))
-    sed "s|listen 443 ssl;|listen 127.0.0.1:$nginx_port ssl;|" "$dir/site.conf" > "$dir/site-port.conf"
-    cat > "$dir/nginx.conf" << CONF
-daemon on;
-worker_processes 1;
-pid $dir/nginx.pid;
-error_log $dir/error.log warn;
-$( [ "$(id -u)" -eq 0 ] && echo "user root;" )
-events { worker_connections 1024; }
-http {
-    access_log off;
-    client_body_temp_path $dir/body;
-    proxy_temp_path $dir/proxy;
-    fastcgi_temp_path $dir/fastcgi;
-    uwsgi_temp_path $dir/uwsgi;
-    scgi_temp_path $dir/scgi;
-    include $dir/site-port.conf;
-}
-CONF
-    if "$nginx_bin" -p "$dir" -c "$dir/nginx.conf" -e "$dir/error.log" 2> "$dir/nginx.err"; then
-        started=1
-        break
-    fi
-done
-[ -n "$started" ] || { echo "FAIL: nginx did not start"; cat "$dir/nginx.err" "$dir/error.log"; exit 1; }
-echo "nginx on https://127.0.0.1:$nginx_port"
-for _ in $(seq 1 50); do [ -f "$dir/nginx.pid" ] && break; sleep 0.1; done
-pids+=("$(cat "$dir/nginx.pid")")
+start_nginx
 
 "$load_bin" --url "https://127.0.0.1:$nginx_port" --database "$database" --insecure \
     --dealers "${NERVALO_LOAD_DEALERS:-20}" --seconds "${NERVALO_LOAD_SECONDS:-12}" --think-ms 100 --order-every 2 &
