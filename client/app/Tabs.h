@@ -16,7 +16,7 @@
 
 namespace nervalo {
 
-class Sepet;
+class Cart;
 
 // A tab's contents and its show/hide handlers (each may be empty).
 struct TabContent {
@@ -30,7 +30,7 @@ struct TabContext {
     RemoteConnection& bagc; // the main window's connection
     TSonucBilgisi& sbilgi;  // the main window's login record
     TabSite& site;          // this tab's place in the frame
-    Sepet& sepet;           // the window's one cart
+    Cart& cart;             // the window's one cart
     CartEntry& cartEntry;   // what the lists hand items to (the cart, or a test's entry)
     QWidget* window;        // parent for the tab's dialogs
     // A grid's user-type column switch (grid names as in UserTypes.h).
