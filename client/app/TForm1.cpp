@@ -1,6 +1,5 @@
 #include "TForm1.h"
 #include "catalogue/StockIcons.h"
-#include "catalogue/StockListTab.h"
 #include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
@@ -482,8 +481,9 @@ void TForm1::BaskaCariSec() {
     } catch (...) {
         ShowDefaultError(ErrorText(std::current_exception()));
     }
-    if (auto* stok = findChild<StockListTab*>(); stok && !stok->Searching() && stok->stok().Active())
-        stok->stok().EmptyDataSet();
+    for (const TabContent& tab : std::as_const(tabs_))
+        if (tab.onCustomerChanged)
+            tab.onCustomerChanged();
     const int i = sPageControl1_->indexOf(Sheet(QStringLiteral("sstoklistesi")));
     sPageControl1_->setTabText(i, QStringLiteral("0=Stok Listesi"));
     sPageControl1_->setCurrentIndex(i);

@@ -35,7 +35,11 @@ TabContent StokListesi(TabContext& c) {
     tab->SetSiparisleriGoster(
         [bagc, sbilgi, window](qint32 stokno) { TumSiparislerGoster(*bagc, *sbilgi, stokno, window); });
     c.registerColumns(QStringLiteral("cxGrid1"), ColumnSwitch(tab));
-    return {tab, {}, {}};
+    QPointer<StockListTab> t(tab);
+    return {tab, {}, {}, [t] {
+                if (t && !t->Searching() && t->stok().Active())
+                    t->stok().EmptyDataSet();
+            }};
 }
 
 TabContent UrunListesiSekmesi(TabContext& c, UrunListesi liste) {

@@ -18,11 +18,13 @@ namespace nervalo {
 
 class Cart;
 
-// A tab's contents and its show/hide handlers (each may be empty).
+// A tab's contents and its handlers (each may be empty).
 struct TabContent {
     QWidget* widget = nullptr; // placed in the tab sheet, which takes ownership
     std::function<void()> onShow;
     std::function<void()> onHide;
+    // Another customer was chosen: drop what was shown for the previous one.
+    std::function<void()> onCustomerChanged = {};
 };
 
 // What a factory is given; everything outlives the tab.
