@@ -1,6 +1,5 @@
 #include "TForm1.h"
 #include "catalogue/StockIcons.h"
-#include "catalogue/StockListTab.h"
 #include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
@@ -11,7 +10,7 @@
 #include "common/Process.h"
 #include "common/Shell.h"
 #include "common/UpperCaseInput.h"
-#include "ordering/Sepet.h"
+#include "ordering/Cart.h"
 #include "promotion/AltPanel.h"
 #include "sales/Tbakiyesiparisler.h"
 #include "sales/Tseccari.h"
@@ -82,8 +81,8 @@ QMenu* Popup(const QString& name, const QList<QPair<QString, QString>>& items, Q
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), loaders_(DefaultStartupLoaders()), sepet_(std::make_unique<Sepet>(bagc_, sbilgi_)),
-      cartOverride_(MakeCartEntryOverride(bagc_, sbilgi_)) {
+    : QMainWindow(parent), loaders_(DefaultStartupLoaders()), cart_(std::make_unique<Cart>(bagc_, sbilgi_)),
+      cartEntryOverride_(MakeCartEntryOverride(bagc_, sbilgi_)) {
     setObjectName(QStringLiteral("Form1"));
     setFont(Tahoma(13, true));
     resize(1350, 652);
@@ -236,7 +235,7 @@ void TForm1::BuildTabs() {
     sPageControl1_->tabBar()->setFont(Tahoma(13, true));
     sPageControl1_->tabBar()->setElideMode(Qt::ElideNone);
     sPageControl1_->setIconSize(QSize(24, 24));
-    CartEntry& cartEntry = cartOverride_ ? *cartOverride_ : static_cast<CartEntry&>(*sepet_);
+    CartEntry& cartEntry = cartEntryOverride_ ? *cartEntryOverride_ : static_cast<CartEntry&>(*cart_);
     for (const TabRow& t : TabTable()) {
         auto* sheet = new QWidget(sPageControl1_);
         sheet->setObjectName(t.sheet);
@@ -252,7 +251,7 @@ void TForm1::BuildTabs() {
         TabContext context{bagc_,
                            sbilgi_,
                            *sites_.back(),
-                           *sepet_,
+                           *cart_,
                            cartEntry,
                            this,
                            [this](const QString& grid, std::function<void(const QString&, bool)> setShown) {
@@ -474,15 +473,16 @@ void TForm1::BaskaCariSec() {
     CariSecimi(this);
     BaslikYaz();
     // The entry the lists add to: the cart, or what a test put in its place.
-    CartEntry& cart = cartOverride_ ? *cartOverride_ : static_cast<CartEntry&>(*sepet_);
+    CartEntry& cart = cartEntryOverride_ ? *cartEntryOverride_ : static_cast<CartEntry&>(*cart_);
     try {
         if (!cart.Yukleniyor())
             cart.SepetYenile();
     } catch (...) {
         ShowDefaultError(ErrorText(std::current_exception()));
     }
-    if (auto* stok = findChild<StockListTab*>(); stok && !stok->Searching() && stok->stok().Active())
-        stok->stok().EmptyDataSet();
+    for (const TabContent& tab : std::as_const(tabs_))
+        if (tab.onCustomerChanged)
+            tab.onCustomerChanged();
     const int i = sPageControl1_->indexOf(Sheet(QStringLiteral("sstoklistesi")));
     sPageControl1_->setTabText(i, QStringLiteral("0=Stok Listesi"));
     sPageControl1_->setCurrentIndex(i);

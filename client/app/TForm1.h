@@ -25,7 +25,7 @@ namespace nervalo {
 
 class AltPanel;
 class BusyIndicator;
-class Sepet;
+class Cart;
 
 class TForm1 final : public QMainWindow {
     Q_OBJECT
@@ -103,8 +103,8 @@ private:
     StartupLoaders loaders_;
     // The window's one cart, and the entry its lists add to (the cart itself
     // unless a test installed another).
-    std::unique_ptr<Sepet> sepet_;
-    std::unique_ptr<CartEntry> cartOverride_;
+    std::unique_ptr<Cart> cart_;
+    std::unique_ptr<CartEntry> cartEntryOverride_;
     std::vector<std::unique_ptr<PageSite>> sites_;
     QMap<QString, QWidget*> sheets_;
     QMap<QString, BusyIndicator*> busy_;

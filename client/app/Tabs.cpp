@@ -4,8 +4,8 @@
 #include "account/CariEkstreTab.h"
 #include "catalogue/ProductListTab.h"
 #include "catalogue/StockListTab.h"
+#include "ordering/Cart.h"
 #include "ordering/OncekiSiparislerTab.h"
-#include "ordering/Sepet.h"
 #include "ordering/SepetTab.h"
 #include "ordering/SiparisGonder.h"
 #include "promotion/DuyurularTab.h"
@@ -35,7 +35,11 @@ TabContent StokListesi(TabContext& c) {
     tab->SetSiparisleriGoster(
         [bagc, sbilgi, window](qint32 stokno) { TumSiparislerGoster(*bagc, *sbilgi, stokno, window); });
     c.registerColumns(QStringLiteral("cxGrid1"), ColumnSwitch(tab));
-    return {tab, {}, {}};
+    QPointer<StockListTab> t(tab);
+    return {tab, {}, {}, [t] {
+                if (t && !t->Searching() && t->stok().Active())
+                    t->stok().EmptyDataSet();
+            }};
 }
 
 TabContent UrunListesiSekmesi(TabContext& c, UrunListesi liste) {
@@ -54,13 +58,13 @@ TabContent UrunListesiSekmesi(TabContext& c, UrunListesi liste) {
 
 TabContent SepetSekmesi(TabContext& c) {
     SepetSekmesiBaglami baglam;
-    Sepet* sepet = &c.sepet;
+    Cart* cart = &c.cart;
     QPointer<QWidget> owner(c.window);
-    baglam.siparisGonder = [sepet, owner](const QString& uyari, const QString& toplam) {
+    baglam.siparisGonder = [cart, owner](const QString& uyari, const QString& toplam) {
         if (owner)
-            SiparisOnayla(*sepet, owner, uyari, toplam);
+            SiparisOnayla(*cart, owner, uyari, toplam);
     };
-    auto* tab = new SepetTab(c.sepet, c.site, baglam);
+    auto* tab = new SepetTab(c.cart, c.site, baglam);
     QPointer<SepetTab> t(tab);
     c.registerColumns(QStringLiteral("cxGrid2"), [t](const QString& column, bool shown) {
         if (!t)

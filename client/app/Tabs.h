@@ -16,13 +16,15 @@
 
 namespace nervalo {
 
-class Sepet;
+class Cart;
 
-// A tab's contents and its show/hide handlers (each may be empty).
+// A tab's contents and its handlers (each may be empty).
 struct TabContent {
     QWidget* widget = nullptr; // placed in the tab sheet, which takes ownership
     std::function<void()> onShow;
     std::function<void()> onHide;
+    // Another customer was chosen: drop what was shown for the previous one.
+    std::function<void()> onCustomerChanged = {};
 };
 
 // What a factory is given; everything outlives the tab.
@@ -30,7 +32,7 @@ struct TabContext {
     RemoteConnection& bagc; // the main window's connection
     TSonucBilgisi& sbilgi;  // the main window's login record
     TabSite& site;          // this tab's place in the frame
-    Sepet& sepet;           // the window's one cart
+    Cart& cart;             // the window's one cart
     CartEntry& cartEntry;   // what the lists hand items to (the cart, or a test's entry)
     QWidget* window;        // parent for the tab's dialogs
     // A grid's user-type column switch (grid names as in UserTypes.h).

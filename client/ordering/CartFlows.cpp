@@ -1,5 +1,5 @@
 #include "CartFlows.h"
-#include "Sepet.h"
+#include "Cart.h"
 #include "Tstokayarinti.h"
 #include "common/BaglantiAc.h"
 #include "common/Dialogs.h"
@@ -37,7 +37,7 @@ bool YoneticiMi(const TSonucBilgisi& sbilgi) {
 
 // ResimYukle: the item picture from ResimVer5, used only when the bytes read
 // match the announced length.
-void ResimYukle(Sepet& cart, int stokno, QLabel& hedef) {
+void ResimYukle(Cart& cart, int stokno, QLabel& hedef) {
     RemoteConnection& bagc = cart.bagc();
     if (!BaglantiAc(bagc, 1))
         return;
@@ -57,7 +57,7 @@ void ResimYukle(Sepet& cart, int stokno, QLabel& hedef) {
     bagc.Close();
 }
 
-void Gonder(Sepet& cart, const std::function<qint32(TServerMethods1Client&)>& cagri) {
+void Gonder(Cart& cart, const std::function<qint32(TServerMethods1Client&)>& cagri) {
     RemoteConnection& bagc = cart.bagc();
     if (!BaglantiAc(bagc, 1))
         return;
@@ -72,7 +72,7 @@ void Gonder(Sepet& cart, const std::function<qint32(TServerMethods1Client&)>& ca
 }
 } // namespace
 
-void SepeteEkleAkisi(Sepet& cart, SepetKaynagi kaynak, const ClientDataSet& s, int stokno) {
+void SepeteEkleAkisi(Cart& cart, SepetKaynagi kaynak, const ClientDataSet& s, int stokno) {
     Tstokayarinti w(kaynak == SepetKaynagi::Stok ? stokno : 0);
     ResimYukle(cart, stokno, *w.Image1);
     w.kdvoran = Sayi(s, "KDV");
@@ -119,7 +119,7 @@ void SepeteEkleAkisi(Sepet& cart, SepetKaynagi kaynak, const ClientDataSet& s, i
     });
 }
 
-void SepetSatirDegistirAkisi(Sepet& cart, int sirano) {
+void SepetSatirDegistirAkisi(Cart& cart, int sirano) {
     ClientDataSet& s = cart.sepet();
     Tstokayarinti w;
     ResimYukle(cart, Tam(s, "STOKNO"), *w.Image1);

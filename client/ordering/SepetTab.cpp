@@ -1,7 +1,7 @@
 #include "SepetTab.h"
+#include "Cart.h"
 #include "EtiketSatirlari.h"
 #include "Kolon.h"
-#include "Sepet.h"
 #include "SepetHesap.h"
 #include "catalogue/StockIcons.h"
 #include "common/Async.h"
@@ -119,7 +119,7 @@ bool Sor(const QString& text) {
 }
 } // namespace
 
-SepetTab::SepetTab(Sepet& cart, TabSite& site, SepetSekmesiBaglami baglam, QWidget* parent)
+SepetTab::SepetTab(Cart& cart, TabSite& site, SepetSekmesiBaglami baglam, QWidget* parent)
     : QWidget(parent), cart_(cart), site_(site), baglam_(std::move(baglam)), source_(&cart.sepet()) {
     setObjectName(QStringLiteral("SepetSekmesi"));
     InitCatalogueResources();

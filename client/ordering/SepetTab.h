@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace nervalo {
 
-class Sepet;
+class Cart;
 
 // What the tab needs beyond its site; each member may be empty.
 struct SepetSekmesiBaglami {
@@ -34,7 +34,7 @@ class SepetTab final : public QWidget {
 public:
     // `cart` and `site` must outlive the tab. While the cart reloads every
     // control that reads or writes it is disabled (the whole tab).
-    SepetTab(Sepet& cart, TabSite& site, SepetSekmesiBaglami baglam, QWidget* parent = nullptr);
+    SepetTab(Cart& cart, TabSite& site, SepetSekmesiBaglami baglam, QWidget* parent = nullptr);
     ~SepetTab() override;
 
     // ssepetShow: nothing while the tab is not visible; else empties the
@@ -65,7 +65,7 @@ private:
     void HepsiniIsaretle(int secim);
     QString SatirAciklamasi() const;
 
-    Sepet& cart_;
+    Cart& cart_;
     TabSite& site_;
     SepetSekmesiBaglami baglam_;
     DataSource source_;

@@ -1,5 +1,5 @@
 #include "SiparisGonder.h"
-#include "Sepet.h"
+#include "Cart.h"
 #include "TONAYSIP.h"
 #include "common/BaglantiAc.h"
 #include "common/Dialogs.h"
@@ -23,7 +23,7 @@ bool SiparisGonder(RemoteConnection& bagc, const TSonucBilgisi& sbilgi, int KN, 
     return sonuc;
 }
 
-void SiparisOnayla(Sepet& cart, QWidget* owner, const QString& uyari, const QString& toplam) {
+void SiparisOnayla(Cart& cart, QWidget* owner, const QString& uyari, const QString& toplam) {
     try {
         TONAYSIP onay(owner, cart.bagc(), uyari, cart.sbilgi(), toplam);
         if (ExecDialog(onay) != QDialog::Accepted)

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace nervalo {
 
-class Sepet;
+class Cart;
 
 // SiparisKaydet with a fresh copy of the login record, its CARINO and Sirano,
 // the delivery kind `td`, the cargo type `kt`, the carrier `KN` and the
@@ -24,6 +24,6 @@ bool SiparisGonder(RemoteConnection& bagc, const TSonucBilgisi& sbilgi, int KN, 
 // the order; "Siparişiniz Gönderildi !" and a cart reload on success,
 // "Sipariş Göndermede Hata" otherwise (the cart stays). An error of a remote
 // call ends the flow in the default error box.
-void SiparisOnayla(Sepet& cart, QWidget* owner, const QString& uyari, const QString& toplam);
+void SiparisOnayla(Cart& cart, QWidget* owner, const QString& uyari, const QString& toplam);
 
 } // namespace nervalo

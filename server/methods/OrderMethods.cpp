@@ -150,8 +150,11 @@ void RegisterOrderMethods(Dispatcher& dispatcher, const MethodSettings& settings
             if (!UserExists(in.verenid))
                 throw Validation(QStringLiteral("there is no user %1").arg(in.verenid));
             const auto midway = [delay] {
-                if (delay > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                if (delay <= 0)
+                    return;
+                // Tests wait for this line to know the order is half written.
+                qWarning("nervalo-server: test delay: SiparisKaydet holds its transaction for %d ms", delay);
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             };
             if (!PlaceOrder(in, Now(), midway))
                 throw Validation(

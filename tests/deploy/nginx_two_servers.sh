@@ -7,12 +7,20 @@
 # or stored twice and no cart line was lost.
 #   nginx_two_servers.sh SERVER_BINARY LOAD_BINARY NGINX_SITE_CONF
 # Needs NERVALO_TEST_PG (postgresql://USER:PASSWORD@HOST:PORT/DATABASE),
-# nginx and openssl; skips (77) without them.
+# nginx and openssl; skips (77) without them, fails without them when CI=true.
 set -u
 server_bin=$1 load_bin=$2 site=$3
-[ -n "${NERVALO_TEST_PG:-}" ] || { echo "SKIP: NERVALO_TEST_PG is not set"; exit 77; }
-[ -x "$(command -v nginx || echo /usr/sbin/nginx)" ] && command -v openssl > /dev/null ||
-    { echo "SKIP: nginx or openssl missing"; exit 77; }
+skip() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: required in CI but missing: $1"
+        exit 1
+    fi
+    echo "SKIP: missing dependency: $1"
+    exit 77
+}
+[ -n "${NERVALO_TEST_PG:-}" ] || skip "NERVALO_TEST_PG is not set"
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+[ -x "$nginx_bin" ] && command -v openssl > /dev/null || skip "nginx or openssl"
 
 # shellcheck source=../../scripts/lib/nginx-pair.sh
 . "$(dirname "$0")/../../scripts/lib/nginx-pair.sh"

@@ -4,10 +4,14 @@
 # server binary it starts executable, and its exposure under systemd's own
 # security review at most 2.0 ("OK").
 #   systemd_unit.sh UNIT_FILE SERVER_BINARY
-# Skips (77) without systemd-analyze.
+# Skips (77) without systemd-analyze; fails then when CI=true.
 set -u
 unit=$1 server_bin=$2
-command -v systemd-analyze > /dev/null || { echo "SKIP: systemd-analyze missing"; exit 77; }
+if ! command -v systemd-analyze > /dev/null; then
+    [ "${CI:-}" = true ] && { echo "FAIL: required in CI but missing: systemd-analyze"; exit 1; }
+    echo "SKIP: missing dependency: systemd-analyze"
+    exit 77
+fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # An instance (the port) of the template, starting the binary just built.

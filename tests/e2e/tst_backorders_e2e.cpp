@@ -19,6 +19,7 @@
 #include "sales/Traporform.h"
 #include "sales/Tseccari.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -119,7 +120,7 @@ private Q_SLOTS:
     void managerChangesADealersBackorders() {
         TestServer server;
         QVERIFY(server.start());
-        SetDeployment(Deployment{server.host(), server.port()});
+        const ScopedDeployment deployment(server.host(), server.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("demo-mudur")); // the manager's workstation
         RecordingMessages messages;
@@ -296,7 +297,6 @@ private Q_SLOTS:
         QVERIFY2(!altToplam.isEmpty() && altToplam.contains(QLatin1Char(',')), qPrintable(altToplam));
         QVERIFY(stoklar > 0);
         QCOMPARE(exit.count.load(), 0);
-        SetDeployment(Deployment{});
     }
 };
 

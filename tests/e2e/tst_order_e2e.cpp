@@ -1,18 +1,21 @@
 // End to end: a dealer signed in to the demo server searches, puts an item in
 // the cart with a quantity, changes the line, selects it, sends the order
-// with delivery kind, cargo type and carrier, and opens it among the previous
-// orders — all through the real windows, driven by keys and clicks.
+// with delivery kind, cargo type, carrier and a note, and opens it among the
+// previous orders, where the quantity and the note read back are the ones the
+// server stored — all through the real windows, driven by keys and clicks.
 #include "TestServer.h"
 #include "app/TForm1.h"
 #include "client/catalogue/CatalogueFixture.h"
 #include "client/common/SeamFixtures.h"
 #include "client/remote/RecordingMessages.h"
 #include "common/Deployment.h"
+#include "kit/ClientDataSet.h"
 #include "kit/DataGrid.h"
 #include "ordering/TONAYSIP.h"
 #include "ordering/Tayrinti_siparis.h"
 #include "ordering/Tstokayarinti.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -54,6 +57,8 @@ QString Caption(TForm1& w, const char* sheet) {
 }
 } // namespace
 
+const QString kNot = QStringLiteral("Uçtan uca deneme");
+
 class TestOrderE2E final : public QObject {
     Q_OBJECT
     QTemporaryDir config_;
@@ -68,7 +73,7 @@ private Q_SLOTS:
     void fromSearchToSentOrder() {
         TestServer server;
         QVERIFY(server.start({QStringLiteral("--demo-workstation"), QStringLiteral("E2E-WS")}));
-        SetDeployment(Deployment{server.host(), server.port()});
+        const ScopedDeployment deployment(server.host(), server.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("e2e-ws"));
         RecordingMessages messages;
@@ -77,8 +82,10 @@ private Q_SLOTS:
 
         // What the dealer does in each window that opens.
         int adet = 3;
+        int stokno = 0;
         QString eklemeToplami;
         QString siparisToplami;
+        double kaydedilenMiktar = -1; // the item's quantity in the order the server stored
         dialogs.runner = [&](QDialog& d) {
             d.show();
             if (auto* giris = qobject_cast<Tgirisform*>(&d)) {
@@ -106,11 +113,15 @@ private Q_SLOTS:
                 QTest::mouseClick(onay->kargolar->buttons().first(), Qt::LeftButton);
                 if (onay->kargocombo->currentIndex() <= 0)
                     onay->kargocombo->setCurrentIndex(1);
-                Type(onay->aciklamagir, QStringLiteral("Uçtan uca deneme"));
+                Type(onay->aciklamagir, kNot);
                 return PressAndWait(d, onay->Button1);
             }
-            if (qobject_cast<Tayrinti_siparis*>(&d)) {
+            if (auto* ayrinti = qobject_cast<Tayrinti_siparis*>(&d)) {
                 siparisToplami = d.findChild<QLabel*>(QStringLiteral("geneltoplaml"))->text();
+                ClientDataSet& satirlar = ayrinti->sepet();
+                for (satirlar.First(); !satirlar.Eof(); satirlar.Next())
+                    if (satirlar.FieldByName(QStringLiteral("STOKNO")).AsInteger() == stokno)
+                        kaydedilenMiktar = satirlar.FieldByName(QStringLiteral("MIKTAR")).AsFloat();
                 return int(QDialog::Accepted);
             }
             return int(QDialog::Rejected);
@@ -131,7 +142,7 @@ private Q_SLOTS:
         DataGrid* stok = w.findChild<DataGrid*>(QStringLiteral("cxGrid1"));
         QVERIFY(stok->RowCount() > 0);
         DoubleClickRow(*stok, 0, QStringLiteral("ADI"));
-        const int stokno = stok->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+        stokno = stok->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
         QVERIFY(stokno > 0);
         QTRY_VERIFY(dialogs.names.contains(QStringLiteral("stokayarinti")));
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
@@ -188,12 +199,18 @@ private Q_SLOTS:
             }
         }
         QVERIFY(yeni >= 0);
+        // The note typed in the confirmation is the order's note as the server stored it.
+        QCOMPARE(onceki->Model()
+                     .data(onceki->Model().index(yeni, onceki->ColumnOfField(QStringLiteral("VERENINNOTU"))),
+                           DataGridModel::ValueRole)
+                     .toString(),
+                 kNot);
         DoubleClickRow(*onceki, yeni, QStringLiteral("IDNO"));
         QTRY_VERIFY(dialogs.names.contains(QStringLiteral("ayrinti_siparis")));
         QVERIFY(!siparisToplami.isEmpty());
         QVERIFY2(siparisToplami != QStringLiteral("00,00"), qPrintable(siparisToplami));
+        QCOMPARE(kaydedilenMiktar, 5.0); // the changed quantity, not the first one
         QCOMPARE(messages.boxes, QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
-        SetDeployment(Deployment{});
     }
 };
 

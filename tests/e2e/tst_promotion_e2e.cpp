@@ -12,6 +12,7 @@
 #include "promotion/DuyurularTab.h"
 #include "promotion/Tacilisreklam.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ private Q_SLOTS:
     void whatTheDealerSees() {
         TestServer server;
         QVERIFY(server.start({QStringLiteral("--demo-workstation"), QStringLiteral("E2E-WS")}));
-        SetDeployment(Deployment{server.host(), server.port()});
+        const ScopedDeployment deployment(server.host(), server.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("e2e-ws"));
         RecordingMessages messages;
@@ -143,7 +144,6 @@ private Q_SLOTS:
 
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('|')));
-        SetDeployment(Deployment{});
     }
 };
 

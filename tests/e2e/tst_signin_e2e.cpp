@@ -7,6 +7,7 @@
 #include "client/remote/RecordingMessages.h"
 #include "common/Deployment.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QAction>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -61,7 +62,7 @@ private Q_SLOTS:
         const QString log = config_.filePath(user + QStringLiteral(".log"));
         QVERIFY(server.start({QStringLiteral("--demo-workstation"), QStringLiteral("E2E-WS"),
                               QStringLiteral("--log-requests"), log}));
-        SetDeployment(Deployment{server.host(), server.port()});
+        const ScopedDeployment deployment(server.host(), server.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, staff ? QStringLiteral("demo-temsilci") : QStringLiteral("e2e-ws"));
         RecordingMessages messages;
@@ -117,7 +118,6 @@ private Q_SLOTS:
             (QStringList{"BuyukGetir", "KayanYaziGetir", "BannerResimVer", "BannerResimVer2",
                          "BannerResimVer3", "AcilisReklamAdet", "BalonGetir"}),
             20000);
-        SetDeployment(Deployment{});
     }
 
     // The program itself: the identifier it prints is the one it signs in with.

@@ -13,6 +13,7 @@
 #include "ordering/Tstokayarinti.h"
 #include "sales/Tseccari.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -95,7 +96,7 @@ private Q_SLOTS:
         TestServer server;
         const QString log = config_.filePath(QStringLiteral("requests.log"));
         QVERIFY(server.start({QStringLiteral("--log-requests"), log}));
-        SetDeployment(Deployment{server.host(), server.port()});
+        const ScopedDeployment deployment(server.host(), server.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("demo-mudur"));
         RecordingMessages messages;
@@ -196,7 +197,6 @@ private Q_SLOTS:
         for (const char* m : {"SepetVer2", "StokAraGetir", "SepetEkle2"})
             QVERIFY2(after.contains(QLatin1String(m)), qPrintable(after.join(' ')));
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
-        SetDeployment(Deployment{});
     }
 };
 

@@ -15,6 +15,7 @@
 #include "remote/ResultLoading.h"
 #include "remote/TServerMethods1Client.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -84,7 +85,7 @@ private Q_SLOTS:
     void statementToReceipt() {
         TestServer server;
         QVERIFY(server.start({QStringLiteral("--demo-workstation"), QStringLiteral("E2E-WS")}));
-        SetDeployment(Deployment{server.host(), server.port()});
+        const ScopedDeployment deployment(server.host(), server.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("e2e-ws"));
         RecordingMessages messages;
@@ -172,7 +173,6 @@ private Q_SLOTS:
         QCOMPARE(WithoutDates(bytes), WithoutDates(ServerReceipt(server, sirano)));
         QVERIFY2(messages.boxes.isEmpty(), qPrintable(messages.boxes.join('|')));
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('|')));
-        SetDeployment(Deployment{});
     }
 };
 

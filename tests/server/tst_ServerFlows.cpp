@@ -5,6 +5,7 @@
 #include "TestServer.h"
 #include "WireClient.h"
 #include "codec/Wire.h"
+#include "support/Missing.h"
 #include <QImage>
 #include <QtTest>
 #include <cmath>
@@ -38,8 +39,8 @@ class ServerFlowsTest final : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!TestServer::unavailableReason().isEmpty())
-            QSKIP(qPrintable(TestServer::unavailableReason()));
+        if (const QString missing = TestServer::unavailableReason(); !missing.isEmpty())
+            NERVALO_SKIP_MISSING(missing);
         QVERIFY(server_.start());
         port_ = server_.port();
     }

@@ -4,6 +4,7 @@
 // stop signal lets a call in flight finish.
 #include "TestServer.h"
 #include "WireClient.h"
+#include "support/Missing.h"
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -64,8 +65,8 @@ class ServerFrontTest final : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!TestServer::unavailableReason().isEmpty())
-            QSKIP(qPrintable(TestServer::unavailableReason()));
+        if (const QString missing = TestServer::unavailableReason(); !missing.isEmpty())
+            NERVALO_SKIP_MISSING(missing);
         QVERIFY(server_.start());
     }
 
@@ -146,7 +147,7 @@ private slots:
                                   "Authorization: Bearer " + SessionOf(slow.port(), QStringLiteral("BAYI"))},
                                  body));
         QVERIFY(socket.waitForBytesWritten(5000));
-        QTest::qWait(300); // the call is running
+        QVERIFY(slow.waitForErrorOutput("SiparisKaydet holds its transaction")); // the call is running
         QCOMPARE(slow.stop(), 0);
         QByteArray answer;
         while (socket.waitForReadyRead(2000))

@@ -3,6 +3,7 @@
 #include "TestServer.h"
 #include "WireClient.h"
 #include "codec/TableCodec.h"
+#include "support/Missing.h"
 #include <QtTest>
 #include <cmath>
 
@@ -39,8 +40,8 @@ class ServerMethodsTest final : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!TestServer::unavailableReason().isEmpty())
-            QSKIP(qPrintable(TestServer::unavailableReason()));
+        if (const QString missing = TestServer::unavailableReason(); !missing.isEmpty())
+            NERVALO_SKIP_MISSING(missing);
         QVERIFY(server_.start());
     }
 

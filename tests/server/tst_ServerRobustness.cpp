@@ -3,6 +3,7 @@
 // in the middle of storing an order.
 #include "TestServer.h"
 #include "WireClient.h"
+#include "support/Missing.h"
 #include <QProcess>
 #include <QtTest>
 #include <atomic>
@@ -30,8 +31,8 @@ class ServerRobustnessTest final : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!TestServer::unavailableReason().isEmpty())
-            QSKIP(qPrintable(TestServer::unavailableReason()));
+        if (const QString missing = TestServer::unavailableReason(); !missing.isEmpty())
+            NERVALO_SKIP_MISSING(missing);
     }
 
     void sameKeyChangesOnceAndAnswersAlike() {
@@ -141,9 +142,10 @@ private slots:
         QVERIFY(selected > 0);
 
         std::thread caller([port] { Call(port, "SiparisKaydet", Order(1)); });
-        QTest::qWait(1500);
+        const bool midway = server.waitForErrorOutput("SiparisKaydet holds its transaction");
         QVERIFY(server.kill());
         caller.join();
+        QVERIFY2(midway, "the order never reached the middle of its transaction");
 
         QVERIFY(server.start());
         const int again = server.port();

@@ -33,7 +33,7 @@ TestServer::~TestServer() {
 
 QString TestServer::unavailableReason() {
     if (WantsPostgres() && qEnvironmentVariableIsEmpty("NERVALO_TEST_PG"))
-        return QStringLiteral("PostgreSQL run without NERVALO_TEST_PG");
+        return QStringLiteral("PostgreSQL (NERVALO_TEST_PG is not set)");
     return QString();
 }
 
@@ -98,6 +98,17 @@ QByteArray TestServer::errorOutput() {
     if (process_)
         stderr_ += process_->readAllStandardError();
     return stderr_;
+}
+
+bool TestServer::waitForErrorOutput(const QByteArray& text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!errorOutput().contains(text)) {
+        if (!process_ || process_->state() == QProcess::NotRunning || deadline.hasExpired())
+            return errorOutput().contains(text);
+        // Waiting for output of either channel also reads stderr.
+        process_->waitForReadyRead(20);
+    }
+    return true;
 }
 
 bool TestServer::kill() {

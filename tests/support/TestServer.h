@@ -37,8 +37,9 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    // Why this run cannot have a server: PostgreSQL was asked for without
-    // NERVALO_TEST_PG. Empty when it can (tests skip otherwise).
+    // What this run lacks to have a server: PostgreSQL was asked for without
+    // NERVALO_TEST_PG. Empty when it has all; else tests pass the text to
+    // NERVALO_SKIP_MISSING (support/Missing.h).
     static QString unavailableReason();
 
     // Starts `$NERVALO_SERVER_BINARY --port 0 --database <database()> --demo
@@ -60,6 +61,9 @@ public:
     QString folder() const;
     // What the server wrote to stderr so far.
     QByteArray errorOutput();
+    // Waits up to `timeoutMs` for the server to write `text` to stderr; true
+    // when it has (also when it had before the call).
+    bool waitForErrorOutput(const QByteArray& text, int timeoutMs = 30000);
 
     // Ends the server (SIGTERM, then SIGKILL after 5 s); returns its exit
     // code, or -1 when it was not running or had to be killed.

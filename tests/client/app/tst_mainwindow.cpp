@@ -6,6 +6,7 @@
 #include "common/Async.h"
 #include "common/BusyIndicator.h"
 #include "common/Deployment.h"
+#include "support/ScopedDeployment.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -253,7 +254,7 @@ private Q_SLOTS:
 
     void vendorSite() {
         RecordingShell shell;
-        SetDeployment(Deployment{QStringLiteral("b2b.example.com"), 9191});
+        const ScopedDeployment deployment(QStringLiteral("b2b.example.com"), 9191);
         TForm1 w;
         // No server behind the address: the start-up work stays out of it.
         w.SetStartupLoaders(StartupLoaders{});
@@ -266,7 +267,6 @@ private Q_SLOTS:
         site->trigger();
         QCOMPARE(shell.opened, QStringList{"http://b2b.example.com:9191/"});
         QCOMPARE(w.araedit()->selectedText(), QStringLiteral("FREN"));
-        SetDeployment(Deployment{});
     }
 
     void tabHandlers() {
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QFETCH(QStringList, applied);
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("wd-123"));
-        SetDeployment(Deployment{QStringLiteral("10.1.2.3"), 9999});
+        const ScopedDeployment deployment(QStringLiteral("10.1.2.3"), 9999);
         ErrorRecorder errors;
         TForm1 w;
         QMutex mutex;
@@ -389,7 +389,6 @@ private Q_SLOTS:
         QVERIFY(completionLast);
         QVERIFY(!w.findChild<QAction*>(QStringLiteral("R1"))->isVisible()); // type 3 applied
         QTRY_COMPARE(errors.errors, failing.isEmpty() ? QStringList{} : QStringList{"yükleyici hatası"});
-        SetDeployment(Deployment{});
     }
 };
 

@@ -10,7 +10,7 @@
 #include "catalogue/StockListTab.h"
 #include "client/remote/FaultServer.h"
 #include "codec/TableCodec.h"
-#include "ordering/Sepet.h"
+#include "ordering/Cart.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,7 +51,7 @@ public:
     QStringList calls;
 
 private:
-    Sepet real_;
+    Cart real_;
 };
 
 // Installs RecordingCart for the windows built while it lives.

@@ -7,9 +7,11 @@
 #include "kit/DataSource.h"
 #include "kit/GroupByBox.h"
 #include "kit/XlsxExport.h"
+#include "support/Missing.h"
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,13 +176,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("g.xlsx"));
         ExportGridToXlsx(f.grid, path);
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            NERVALO_SKIP_MISSING(QStringLiteral("unzip, to read the .xlsx back"));
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"),
                     {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY(unzip.waitForFinished());
         const QByteArray sheet = unzip.readAllStandardOutput();
-        if (sheet.isEmpty())
-            QSKIP("unzip is not available");
         // Header row, four caption rows and every data row.
         QCOMPARE(sheet.count("<row "), 1 + 4 + 7);
     }

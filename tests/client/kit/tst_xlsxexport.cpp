@@ -11,6 +11,7 @@
 #include "kit/DataSource.h"
 #include "kit/SaveDialog.h"
 #include "kit/XlsxExport.h"
+#include "support/Missing.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QProcess>
@@ -156,7 +157,7 @@ private slots:
         QVERIFY(dir_.isValid());
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() &&
             QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-            QSKIP("neither unzip nor python3 is installed to read the .xlsx back");
+            NERVALO_SKIP_MISSING(QStringLiteral("unzip or python3, to read the .xlsx back"));
     }
     void cleanup() { SetFileDialogs(nullptr); }
 

@@ -5,7 +5,7 @@
 #include "client/remote/RecordingTransport.h"
 #include "common/ErrorBox.h"
 #include "kit/SaveDialog.h"
-#include "ordering/Sepet.h"
+#include "ordering/Cart.h"
 #include "ordering/SepetTab.h"
 #include "ordering/Tstokayarinti.h"
 #include <QJsonArray>
@@ -105,7 +105,7 @@ struct Fixture {
     std::shared_ptr<RecordingLog> log;
     RemoteConnection bagc;
     TSonucBilgisi sbilgi;
-    Sepet cart{bagc, sbilgi};
+    Cart cart{bagc, sbilgi};
     QTabWidget pages;
     std::unique_ptr<PageSite> site;
     SepetTab* tab = nullptr;

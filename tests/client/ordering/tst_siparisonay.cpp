@@ -4,7 +4,7 @@
 #include "client/common/SeamFixtures.h"
 #include "client/remote/RecordingMessages.h"
 #include "client/remote/RecordingTransport.h"
-#include "ordering/Sepet.h"
+#include "ordering/Cart.h"
 #include "ordering/SiparisGonder.h"
 #include "ordering/TONAYSIP.h"
 #include <QAbstractButton>
@@ -236,7 +236,7 @@ private slots:
         QFETCH(DialogType, tip);
         Fixture f;
         f.kaydedildi = kaydedildi;
-        Sepet cart(f.bagc, f.sbilgi);
+        Cart cart(f.bagc, f.sbilgi);
         DialogScript dialogs;
         dialogs.runner = [](QDialog& d) {
             auto& w = static_cast<TONAYSIP&>(d);
@@ -261,7 +261,7 @@ private slots:
 
     void cancelledWindowSendsNothing() {
         Fixture f;
-        Sepet cart(f.bagc, f.sbilgi);
+        Cart cart(f.bagc, f.sbilgi);
         DialogScript dialogs; // answers Rejected
         SiparisOnayla(cart, nullptr, QString(), QStringLiteral("10,00"));
         QCOMPARE(dialogs.titles.size(), 1);

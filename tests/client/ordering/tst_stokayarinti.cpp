@@ -6,8 +6,11 @@
 #include "ordering/Tstokayarinti.h"
 #include <QBuffer>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace nervalo;
@@ -187,23 +190,28 @@ private slots:
         resim.SetUrl(base + QLatin1Char('1'));
         for (const char* id : {"2", "3", "4"}) {
             resim.SetUrl(base + QLatin1String(id));
-            QTest::qWait(300);
+            // The answer has been taken once its reply is gone.
+            QTRY_VERIFY(resim.findChildren<QNetworkReply*>().isEmpty());
         }
         QCOMPARE(changed.count(), 1);
         QCOMPARE(resim.Resim().size(), QSize(4, 2));
     }
 
-    // A window closed while its picture is still coming: nothing reaches it.
+    // A window closed while its picture is still coming cancels the
+    // download: the web server sees the connection closed at once, instead
+    // of a download that outlives its window.
     void closedWhileDownloading() {
-        FaultServer server;
-        server.on(QStringLiteral("id=9"), {FaultServer::Mode::Hang, {}});
+        QTcpServer web;
+        QVERIFY(web.listen(QHostAddress::LocalHost));
         auto* w = new Tstokayarinti(9);
-        auto* resim = w->findChild<TAsyncResim*>(QStringLiteral("AsyncResim1"));
-        QVERIFY(resim);
-        resim->SetUrl(QStringLiteral("http://127.0.0.1:%1/resimgoster.ashx?id=9").arg(server.port()));
-        QTest::qWait(100);
+        w->AsyncResim1->SetUrl(
+            QStringLiteral("http://127.0.0.1:%1/resimgoster.ashx?id=9").arg(web.serverPort()));
+        QTRY_VERIFY(web.hasPendingConnections());
+        QTcpSocket* peer = web.nextPendingConnection();
+        QTRY_VERIFY(peer->canReadLine()); // the request is there: the download runs
+        QVERIFY(peer->readLine().startsWith("GET /resimgoster.ashx?id=9 "));
         delete w;
-        QTest::qWait(100);
+        QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
     }
 };
 

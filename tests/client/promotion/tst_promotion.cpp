@@ -4,6 +4,7 @@
 #include "PromotionFixture.h"
 #include "client/common/SeamFixtures.h"
 #include "client/remote/RecordingMessages.h"
+#include "common/Async.h"
 #include "common/BaglantiAc.h"
 #include "common/BusyIndicator.h"
 #include "kit/Marquee.h"
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace nervalo;
 using namespace nervalo::testing;
@@ -333,7 +335,11 @@ private Q_SLOTS:
         w->Ac(*bagc, TSonucBilgisi());
         QVERIFY(w->Loading());
         delete w;
-        QTest::qWait(1000);
+        // The fetch ends (its read times out); what it posts is dropped.
+        QVERIFY(BackgroundPool().waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.boxes, QStringList{});
     }
 
     // The tab: rows replaced when the entries arrived; one load at a time;

@@ -5,6 +5,8 @@
 #include "common/Deployment.h"
 #include "remote/RemoteError.h"
 #include "remote/TServerMethods1Client.h"
+#include "support/Missing.h"
+#include "support/ScopedDeployment.h"
 #include "support/TestServer.h"
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 using namespace nervalo;
+using namespace nervalo::testing;
 
 namespace {
 
@@ -108,7 +111,7 @@ private Q_SLOTS:
         nginx_ = Tool(QStringLiteral("nginx"));
         const QString openssl = Tool(QStringLiteral("openssl"));
         if (nginx_.isEmpty() || openssl.isEmpty())
-            QSKIP("nginx or openssl is not installed");
+            NERVALO_SKIP_MISSING(QStringLiteral("nginx or openssl"));
         QVERIFY(dir_.isValid());
         QVERIFY(server_.start());
         const QString d = dir_.path();
@@ -183,12 +186,12 @@ private Q_SLOTS:
             QSKIP("Qt has no TLS backend here");
         QFETCH(QString, ca);
         QFETCH(bool, reaches);
-        SetDeployment(Deployment{QStringLiteral("127.0.0.1"), port_, true, dir_.filePath(ca)});
+        const ScopedDeployment deployment(
+            Deployment{QStringLiteral("127.0.0.1"), port_, true, dir_.filePath(ca)});
         QNetworkAccessManager net;
         std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(QUrl(TheDeployment().WebAddress()))));
         QSignalSpy done(reply.get(), &QNetworkReply::finished);
         QVERIFY(done.wait(15000));
-        SetDeployment(Deployment{});
         QCOMPARE(reply->error() == QNetworkReply::NoError, reaches);
         if (reaches)
             QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
@@ -215,13 +218,12 @@ private Q_SLOTS:
         QFETCH(QString, ca);
         QFETCH(QString, url);
         QFETCH(bool, trusted);
-        SetDeployment(Deployment{QStringLiteral("127.0.0.1"), port_, true,
-                                 ca.isEmpty() ? QString() : dir_.filePath(ca)});
+        const ScopedDeployment deployment(Deployment{QStringLiteral("127.0.0.1"), port_, true,
+                                                     ca.isEmpty() ? QString() : dir_.filePath(ca)});
         const QList<QSslCertificate> chain = QSslCertificate::fromPath(File("server.pem"));
         QCOMPARE(chain.size(), 1);
         const bool got =
             TrustedByDeployment(chain, QUrl(url.contains(QLatin1String("%1")) ? url.arg(port_) : url));
-        SetDeployment(Deployment{});
         QCOMPARE(got, trusted);
     }
 };

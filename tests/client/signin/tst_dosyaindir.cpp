@@ -114,7 +114,13 @@ private Q_SLOTS:
         d.hide();
         d.show();
         d.activateWindow();
-        QTest::qWait(100);
+        // A download runs to its end inside the call that starts it, so once
+        // the activation and what it queued are handled, a second one would
+        // have ended the process again.
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         QCOMPARE(exit.count.load(), 1);
     }
 

@@ -9,12 +9,14 @@
 #include "sales/Tseccari.h"
 #include "signin/Tformistekyeni.h"
 #include "signin/Tgirisform.h"
+#include "support/ScopedDeployment.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <optional>
 
 using namespace nervalo;
 using namespace nervalo::testing;
@@ -40,6 +42,7 @@ class TestGirisform final : public QObject {
     Q_OBJECT
     QTemporaryDir config_;
     TestServer server_;
+    std::optional<ScopedDeployment> deployment_; // the suite's server, for every test
 
     // The sign-in of a workstation `id` with what is typed; waits until the
     // window is accepted, a message is shown or the process would end.
@@ -58,12 +61,12 @@ private Q_SLOTS:
         Q_INIT_RESOURCE(nervalo);
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         QVERIFY(server_.start());
-        SetDeployment(Deployment{server_.host(), server_.port()});
+        deployment_.emplace(server_.host(), server_.port());
         SetRetryDelay([](int) {});
     }
     void cleanupTestCase() {
         SetRetryDelay(nullptr);
-        SetDeployment(Deployment{});
+        deployment_.reset();
     }
     void init() { QFile::remove(Tgirisform::AyarDosyasi()); }
 
@@ -224,7 +227,7 @@ private Q_SLOTS:
     void newerVersionUpdatesFirst() {
         TestServer newer;
         QVERIFY(newer.start({QStringLiteral("--client-version"), QStringLiteral("2")}));
-        SetDeployment(Deployment{newer.host(), newer.port()});
+        const ScopedDeployment toNewer(newer.host(), newer.port());
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("DEMO-BAYI"));
         Run r;
@@ -242,7 +245,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!r.messages.boxes.isEmpty());
         QCOMPARE(order, QStringList{"dosyaindir:Version: 2-1"});
         QCOMPARE(r.messages.boxes, QStringList{"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"});
-        SetDeployment(Deployment{server_.host(), server_.port()});
     }
 
     void serverDown() {
@@ -250,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const int port = closed.serverPort();
         closed.close();
-        SetDeployment(Deployment{QStringLiteral("127.0.0.1"), port});
+        const ScopedDeployment toClosedPort(QStringLiteral("127.0.0.1"), port);
         Run r;
         Tgirisform w(r.bagc, r.bilgi);
         w.show();
@@ -262,7 +264,6 @@ private Q_SLOTS:
         QCOMPARE(r.messages.types.first(), DialogType::Error);
         QVERIFY(w.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
         QCOMPARE(w.result(), int(QDialog::Rejected));
-        SetDeployment(Deployment{server_.host(), server_.port()});
     }
 
     void vazgecEndsTheProcess() {

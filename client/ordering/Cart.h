@@ -16,10 +16,10 @@ namespace nervalo {
 // A fresh copy of the login record (Kopyala) for a call that consumes it.
 std::unique_ptr<TSonucBilgisi> TazeKopya(const TSonucBilgisi& sbilgi);
 
-class Sepet final : public CartEntry {
+class Cart final : public CartEntry {
 public:
     // `bagc` and `sbilgi` are the main window's and must outlive the cart.
-    Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi);
+    Cart(RemoteConnection& bagc, TSonucBilgisi& sbilgi);
 
     ClientDataSet& sepet() override { return *sepet_; }
     // SepetVer2 with the login record's CARINO over a clone of `bagc` opened

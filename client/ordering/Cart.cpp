@@ -1,4 +1,4 @@
-#include "Sepet.h"
+#include "Cart.h"
 #include "CartFlows.h"
 #include "common/BaglantiAc.h"
 #include "common/DataSetHelpers.h"
@@ -13,9 +13,9 @@ std::unique_ptr<TSonucBilgisi> TazeKopya(const TSonucBilgisi& sbilgi) {
     return kopya;
 }
 
-Sepet::Sepet(RemoteConnection& bagc, TSonucBilgisi& sbilgi) : bagc_(bagc), sbilgi_(sbilgi) {}
+Cart::Cart(RemoteConnection& bagc, TSonucBilgisi& sbilgi) : bagc_(bagc), sbilgi_(sbilgi) {}
 
-void Sepet::SepetYenile() {
+void Cart::SepetYenile() {
     Yenileyici()();
 }
 
@@ -30,7 +30,7 @@ struct YuklemeSayaci {
 };
 } // namespace
 
-std::function<void()> Sepet::Yenileyici() const {
+std::function<void()> Cart::Yenileyici() const {
     std::shared_ptr<RemoteConnection> clone = bagc_.Clone();
     auto sayac = std::make_shared<YuklemeSayaci>(yukleniyor_);
     return [clone, sayac, carino = sbilgi_.CARINO(), sepet = sepet_] {
@@ -43,7 +43,7 @@ std::function<void()> Sepet::Yenileyici() const {
     };
 }
 
-bool Sepet::SecimKaydet(int sirano, int secim) {
+bool Cart::SecimKaydet(int sirano, int secim) {
     const std::unique_ptr<RemoteConnection> clone = bagc_.Clone();
     if (!BaglantiAc(*clone, 1))
         return false;
@@ -57,11 +57,11 @@ bool Sepet::SecimKaydet(int sirano, int secim) {
     return true;
 }
 
-void Sepet::SepetSatirDegistir(int sirano) {
+void Cart::SepetSatirDegistir(int sirano) {
     SepetSatirDegistirAkisi(*this, sirano);
 }
 
-void Sepet::SepeteEkle(SepetKaynagi kaynak, const ClientDataSet& item, int stokno) {
+void Cart::SepeteEkle(SepetKaynagi kaynak, const ClientDataSet& item, int stokno) {
     if (item.Active())
         SepeteEkleAkisi(*this, kaynak, item, stokno);
 }
