@@ -15,7 +15,9 @@
 #include "ordering/Tayrinti_siparis.h"
 #include "ordering/Tstokayarinti.h"
 #include "signin/Tgirisform.h"
+#include "support/Missing.h"
 #include "support/ScopedDeployment.h"
+#include "support/TlsFront.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -70,10 +72,26 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     }
 
+    // The same flow straight to the server and through nginx over https, as
+    // deployed: sign-in, search, the item's picture, cart, order, detail.
+    void fromSearchToSentOrder_data() {
+        QTest::addColumn<bool>("https");
+        QTest::newRow("http") << false;
+        QTest::newRow("https through nginx") << true;
+    }
     void fromSearchToSentOrder() {
+        QFETCH(bool, https);
         TestServer server;
         QVERIFY(server.start({QStringLiteral("--demo-workstation"), QStringLiteral("E2E-WS")}));
-        const ScopedDeployment deployment(server.host(), server.port());
+        TlsFront front;
+        if (https) {
+            if (!TlsFront::unavailableReason().isEmpty())
+                NERVALO_SKIP_MISSING(TlsFront::unavailableReason());
+            QVERIFY(front.start(server.port()));
+        }
+        const ScopedDeployment deployment(
+            https ? Deployment{server.host(), front.port(), true, front.file(QStringLiteral("own-ca.pem"))}
+                  : Deployment{server.host(), server.port()});
         FakeMachine machine;
         FakeMachine::WithSerial(machine, QStringLiteral("e2e-ws"));
         RecordingMessages messages;
