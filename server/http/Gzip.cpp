@@ -1,7 +1,10 @@
 #include "Gzip.h"
+#include "codec/CompactTable.h"
+#include "codec/TableCodec.h"
 #include <algorithm>
 #include <cctype>
 #include <zlib.h>
+#include <zstd.h>
 
 namespace nervalo {
 
@@ -29,9 +32,9 @@ bool Refused(std::string_view params) {
     const std::string_view value = Trim(params.substr(q + 2));
     return !value.empty() && value.find_first_not_of("0.") == std::string_view::npos;
 }
-} // namespace
 
-bool AcceptsGzip(std::string_view acceptEncoding) {
+// Whether one of `codings` is named in `acceptEncoding` and not refused.
+bool Accepts(std::string_view acceptEncoding, std::initializer_list<std::string_view> codings) {
     while (!acceptEncoding.empty()) {
         const std::size_t comma = acceptEncoding.find(',');
         const std::string_view item = acceptEncoding.substr(0, comma);
@@ -41,17 +44,28 @@ bool AcceptsGzip(std::string_view acceptEncoding) {
         const std::string_view coding = Trim(item.substr(0, semicolon));
         const std::string_view params =
             semicolon == std::string_view::npos ? std::string_view() : item.substr(semicolon);
-        if ((SameText(coding, "gzip") || SameText(coding, "x-gzip") || coding == "*") && !Refused(params))
-            return true;
+        for (const std::string_view wanted : codings)
+            if (SameText(coding, wanted) && !Refused(params))
+                return true;
     }
     return false;
+}
+} // namespace
+
+bool AcceptsGzip(std::string_view acceptEncoding) {
+    return Accepts(acceptEncoding, {"gzip", "x-gzip", "*"});
+}
+
+bool AcceptsZstd(std::string_view acceptEncoding) {
+    return Accepts(acceptEncoding, {"zstd"});
 }
 
 bool Compressible(const QByteArray& contentType) {
     const qsizetype semicolon = contentType.indexOf(';');
     const QByteArray type = (semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed().toLower();
     return type.startsWith("text/") || type == "application/json" || type == "application/xml" ||
-           type == "application/javascript" || type == "image/svg+xml";
+           type == "application/javascript" || type == "image/svg+xml" || type == kBinaryTableContentType ||
+           type == kCompactTableContentType;
 }
 
 std::optional<QByteArray> Gzip(const QByteArray& data) {
@@ -69,6 +83,19 @@ std::optional<QByteArray> Gzip(const QByteArray& data) {
     const uLong written = z.total_out;
     deflateEnd(&z);
     if (result != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(static_cast<qsizetype>(written));
+    return out;
+}
+
+std::optional<QByteArray> Zstd(const QByteArray& data) {
+    QByteArray out(static_cast<qsizetype>(ZSTD_compressBound(static_cast<std::size_t>(data.size()))),
+                   Qt::Uninitialized);
+    // Level 1: the fastest; the answer is on its way sooner than with a
+    // tighter level, even on a slow line.
+    const std::size_t written = ZSTD_compress(out.data(), static_cast<std::size_t>(out.size()),
+                                              data.constData(), static_cast<std::size_t>(data.size()), 1);
+    if (ZSTD_isError(written))
         return std::nullopt;
     out.truncate(static_cast<qsizetype>(written));
     return out;
