@@ -77,7 +77,8 @@ public:
                 return;
             }
             for (std::size_t done = 0; done < chunk.bytes.size();) {
-                const ssize_t n = ::send(to_, chunk.bytes.data() + done, chunk.bytes.size() - done, MSG_NOSIGNAL);
+                const ssize_t n =
+                    ::send(to_, chunk.bytes.data() + done, chunk.bytes.size() - done, MSG_NOSIGNAL);
                 if (n <= 0) {
                     drain();
                     return;
@@ -150,7 +151,8 @@ SlowLink::SlowLink(int targetPort, std::chrono::milliseconds roundTrip, double b
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0 ||
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 64) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         throw std::runtime_error("the relay cannot listen");
     port_ = ntohs(addr.sin_port);

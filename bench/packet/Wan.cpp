@@ -67,7 +67,8 @@ Figures Measure(const SlowLink& link, const Way& way, const std::vector<WanAnswe
         clone->Close();
     };
     Figures f;
-    f.smallCall = MedianMs(15, [&] { windowCall([](TServerMethods1Client& p) { p.SepetSecimGuncelle(1, 1); }); });
+    f.smallCall =
+        MedianMs(15, [&] { windowCall([](TServerMethods1Client& p) { p.SepetSecimGuncelle(1, 1); }); });
     f.selectAll = MedianMs(1, [&] {
         for (int line = 1; line <= kCartLines; ++line)
             windowCall([line](TServerMethods1Client& p) { p.SepetSecimGuncelle(line, 1); });
@@ -111,12 +112,15 @@ void RunWan(int standInPort, const std::vector<WanAnswer>& answers) {
             ms[w] = pick(figures[std::size_t(w)]);
         Line(what, ms, goal);
     };
-    row("small call from a window (open, call, close)", [](const Figures& f) { return f.smallCall; },
+    row(
+        "small call from a window (open, call, close)", [](const Figures& f) { return f.smallCall; },
         "goal <= 45 ms");
-    row("\"Hepsini Seç\", 200 lines (one call per line)", [](const Figures& f) { return f.selectAll; }, "");
+    row(
+        "\"Hepsini Seç\", 200 lines (one call per line)", [](const Figures& f) { return f.selectAll; }, "");
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const QByteArray what = QByteArray("time to dataset: ") + answers[i].name;
-        row(what.constData(), [i](const Figures& f) { return f.answers[i]; }, answers[i].goal);
+        row(
+            what.constData(), [i](const Figures& f) { return f.answers[i]; }, answers[i].goal);
     }
     std::printf("  TCP connections made:");
     for (const Figures& f : figures)

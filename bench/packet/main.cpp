@@ -269,6 +269,16 @@ int main(int argc, char* argv[]) {
         std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
                     "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)\n",
                     name, binary, ours, qjson, qjson / ours, ours / binary);
+        QByteArray compact;
+        const double encode =
+            MedianMs(runs, [&] { compact = EncodeTableCompact(DecodeTableBinary(data->binary)); });
+        const double decode = MedianMs(runs, [&] {
+            ClientDataSet ds;
+            LoadPacket(ds, DecodeTableBinary(compact));
+        });
+        std::printf(
+            "  %-10s compact: plain to compact %8.1f ms (the server's front), to a loaded dataset %8.1f ms\n",
+            name, encode, decode);
     }
 
     std::printf("over loopback HTTP: request to loaded dataset (median ms)\n");

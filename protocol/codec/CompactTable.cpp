@@ -113,16 +113,28 @@ void PutBools(Writer& w, const std::vector<std::uint8_t>& values, std::size_t ro
 }
 
 void PutTexts(Writer& w, const Column& col, std::size_t rows) {
-    // Worth a dictionary when at most half the rows bring a new text.
+    // Worth a dictionary when at most half the rows bring a new text. Each
+    // cell is looked up once; most columns repeat a few texts, so a row
+    // equal to the one before skips even that.
     std::unordered_map<std::string_view, std::uint32_t> index;
     std::vector<std::string_view> entries;
+    std::vector<std::uint32_t> rowEntry(rows);
     const std::size_t limit = rows / 2;
-    for (std::size_t r = 0; r < rows && entries.size() <= limit; ++r)
-        if (index.try_emplace(col.bytesAt(int(r)), std::uint32_t(entries.size())).second)
-            entries.push_back(col.bytesAt(int(r)));
+    std::size_t r = 0;
+    for (; r < rows && entries.size() <= limit; ++r) {
+        const std::string_view text = col.bytesAt(int(r));
+        if (r > 0 && text == col.bytesAt(int(r) - 1)) {
+            rowEntry[r] = rowEntry[r - 1];
+            continue;
+        }
+        const auto [it, added] = index.try_emplace(text, std::uint32_t(entries.size()));
+        if (added)
+            entries.push_back(text);
+        rowEntry[r] = it->second;
+    }
     if (rows == 0 || entries.size() > limit) {
         w.byte(0);
-        for (std::size_t r = 0; r < rows; ++r)
+        for (r = 0; r < rows; ++r)
             w.text(col.bytesAt(int(r)));
         return;
     }
@@ -130,8 +142,8 @@ void PutTexts(Writer& w, const Column& col, std::size_t rows) {
     w.varint(entries.size());
     for (const std::string_view entry : entries)
         w.text(entry);
-    for (std::size_t r = 0; r < rows; ++r)
-        w.varint(index.find(col.bytesAt(int(r)))->second);
+    for (r = 0; r < rows; ++r)
+        w.varint(rowEntry[r]);
 }
 
 class Reader {
@@ -249,6 +261,7 @@ void GetTexts(Reader& in, Column& col, std::size_t rows) {
 QByteArray EncodeTableCompact(const Table& table) {
     const auto rows = std::size_t(table.rowCount());
     Writer w;
+    w.out().reserve(64 + rows * std::size_t(table.columnCount()) * 2);
     w.bytes(kCompactTableMagic, 4);
     w.varint(std::size_t(table.columnCount()));
     w.varint(rows);
