@@ -115,44 +115,75 @@ private Q_SLOTS:
         }
     }
 
-    // Both binary encodings of the same table carry the same cells, and the
-    // compact one is much the smaller for texts that repeat.
+    // Both binary encodings of the same table carry the same cells.
     void compactAndPlainAgree() {
         const Table t = SampleTable();
         QCOMPARE(TableDifference(DecodeTableBinary(EncodeTableCompact(t)),
                                  DecodeTableBinary(EncodeTableBinary(t))),
                  QString());
-        Table parts;
-        parts.addColumn(QStringLiteral("NO"), ColumnType::Int);
-        parts.addColumn(QStringLiteral("AD"), ColumnType::Text);
-        parts.addColumn(QStringLiteral("FIYAT"), ColumnType::Currency);
+    }
+
+    // Each column gets the packing that suits its values: bytes per row of
+    // a 1,000-row column, at most.
+    void compactPicksThePackingThatFits_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("bytesPerRow");
+        QTest::newRow("repeated texts: a dictionary") << 0 << 1.1;
+        QTest::newRow("unique texts: as they are") << 1 << 8.1; // seven bytes of text each
+        QTest::newRow("sequence numbers: differences") << 2 << 1.1;
+        QTest::newRow("prices: scaled whole numbers") << 3 << 3.1;
+    }
+    void compactPicksThePackingThatFits() {
+        QFETCH(int, kind);
+        QFETCH(double, bytesPerRow);
+        static const ColumnType types[] = {ColumnType::Text, ColumnType::Text, ColumnType::Int,
+                                           ColumnType::Currency};
+        Table t;
+        Column& col = t.addColumn(QStringLiteral("C"), types[kind]);
         for (int r = 0; r < 1000; ++r) {
-            parts.column(0).appendInt(r + 1);
-            parts.column(1).appendBytes(r % 3 ? "FİLTRE" : "BALATA");
-            parts.column(2).appendDouble((r % 500) / 4.0);
+            if (kind == 0)
+                col.appendBytes(r % 3 ? "FİLTRE" : "BALATA");
+            else if (kind == 1)
+                col.appendBytes(QByteArray::number(1000000 + r).toStdString());
+            else if (kind == 2)
+                col.appendInt(5000000 + r);
+            else
+                col.appendDouble((r % 500) * 12.25);
         }
-        QVERIFY(EncodeTableCompact(parts).size() * 3 < EncodeTableBinary(parts).size());
+        const QByteArray compact = EncodeTableCompact(t);
+        QVERIFY2(compact.size() <= 16 + 1000 * bytesPerRow, qPrintable(QString::number(compact.size())));
+        QCOMPARE(TableDifference(DecodeTableBinary(compact), t), QString());
     }
 
     void damagedCompactIsRefused_data() {
         QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("why");
         const QByteArray good = EncodeTableCompact(SampleTable());
-        QTest::newRow("magic only") << QByteArray("NVT2");
-        QTest::newRow("truncated") << good.left(good.size() - 2);
-        QTest::newRow("trailing bytes") << good + "x";
-        QTest::newRow("endless number") << QByteArray("NVT2\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff");
-        QTest::newRow("rows beyond the data") << QByteArray("NVT2\x01\xff\xff\xff\x07\x00\x01A");
+        QTest::newRow("magic only") << QByteArray("NVT2") << "truncated";
+        QTest::newRow("truncated") << good.left(good.size() - 2) << "truncated";
+        QTest::newRow("trailing bytes") << good + "x"
+                                        << "trailing";
+        QTest::newRow("endless number")
+            << QByteArray("NVT2\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff") << "bad number";
+        QTest::newRow("rows beyond the data") << QByteArray("NVT2\x01\xff\xff\xff\x07") << "out of range";
         // One int column of two rows, then an unknown packing / a text
         // index outside the dictionary.
-        QTest::newRow("unknown packing") << QByteArray("NVT2\x01\x02\x00\x01N\x00\x07\x02\x04", 13);
+        QTest::newRow("unknown packing")
+            << QByteArray("NVT2\x01\x02\x00\x01N\x00\x07\x02\x04", 13) << "unknown int packing";
         QTest::newRow("index outside the dictionary")
-            << QByteArray("NVT2\x01\x02\x03\x01T\x00\x01\x01\x01x\x00\x01", 16);
+            << QByteArray("NVT2\x01\x02\x03\x01T\x00\x01\x01\x01x\x00\x01", 16) << "bad text index";
         QTest::newRow("int out of range")
-            << QByteArray("NVT2\x01\x01\x00\x01N\x00\x00\xfe\xff\xff\xff\x1f", 16);
+            << QByteArray("NVT2\x01\x01\x00\x01N\x00\x00\xfe\xff\xff\xff\x1f", 16) << "out of range";
     }
     void damagedCompactIsRefused() {
         QFETCH(QByteArray, data);
-        QVERIFY_THROWS_EXCEPTION(WireError, DecodeTableBinary(data));
+        QFETCH(QString, why);
+        try {
+            DecodeTableBinary(data);
+            QFAIL("no error");
+        } catch (const WireError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(why), e.what());
+        }
     }
 
     void jsonFormCarriesColumnsCountThenRows() {
