@@ -32,8 +32,8 @@ QList<int> Rows(const GridIndex& index) {
     return rows;
 }
 
-// Ints, Turkish words with nulls, amounts with nulls and dates: enough rows
-// that a search is split between two threads.
+// Ints, Turkish words with nulls and a rare text, amounts with nulls and
+// dates: enough rows that a search is split between two threads.
 Table TypingTable() {
     QRandomGenerator random(5);
     const char* words[] = {"FİLTRE", "yağ", "IŞIK", "Balata", "K-125", "şanzıman"};
@@ -44,8 +44,12 @@ Table TypingTable() {
     table.addColumn(QStringLiteral("D"), ColumnType::Date);
     for (int r = 0; r < 60000; ++r) {
         table.column(0).appendInt(int(random.bounded(-5000, 50000)));
-        r % 41 ? table.column(1).appendBytes(words[random.bounded(int(std::size(words)))])
-               : table.column(1).appendNull();
+        if (r % 41 == 0)
+            table.column(1).appendNull();
+        else if (r % 97 == 0) // a rare text: few hits to narrow
+            table.column(1).appendBytes("Yağ pompası");
+        else
+            table.column(1).appendBytes(words[random.bounded(int(std::size(words)))]);
         r % 37 ? table.column(2).appendDouble((r % 2 ? double(random.bounded(-5000, 50000))
                                                      : double(random.bounded(-10000000, 1000000000))) /
                                               100)
@@ -512,6 +516,9 @@ private slots:
         const QStringList narrowing{"1", "12", "12,", "12,5"};
         const QStringList sameStartWider{"ya", "yağ", "y", "a", "an"};
         QTest::newRow("narrowing, all columns") << narrowing << -1 << -1 << false << QList<int>{};
+        const QStringList rare{"y", "ya", "yağ", "yağ ", "yağ p", "yağ po"};
+        QTest::newRow("to few hits, all columns") << rare << -1 << -1 << false << QList<int>{};
+        QTest::newRow("to few hits, sorted, one column") << rare << 2 << 4 << false << QList<int>{1};
         QTest::newRow("backspace and retype") << backspace << -1 << -1 << false << QList<int>{};
         QTest::newRow("widening text") << sameStartWider << -1 << -1 << false << QList<int>{};
         QTest::newRow("one column") << backspace << -1 << -1 << false << QList<int>{1};
