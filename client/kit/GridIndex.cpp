@@ -147,7 +147,7 @@ void GridIndex::applySort() {
     order_.clear();
     if (table_ && sortColumn_ >= 0 && sortColumn_ < table_->columnCount())
         order_ = SortedRows(table_->column(sortColumn_), sortOrder_);
-    if (!hitsNeedle_.empty())
+    if (table_ && !hitsNeedle_.empty())
         orderHits();
     applyFilters();
 }
