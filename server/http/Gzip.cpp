@@ -2,7 +2,6 @@
 #include "codec/CompactTable.h"
 #include "codec/TableCodec.h"
 #include <algorithm>
-#include <cctype>
 #include <zlib.h>
 #include <zstd.h>
 
@@ -17,11 +16,16 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Header tokens are ASCII and compared without regard to case in every
+// locale: std::tolower under a Turkish locale leaves 'I' alone, so "GZIP"
+// would not be "gzip".
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // "gzip;q=0" and "gzip; q=0.000" refuse; any other q accepts.
