@@ -7,7 +7,7 @@ packages=(
     cmake g++ ninja-build ccache pkg-config
     qt6-base-dev qt6-tools-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql qt6-webengine-dev qt6-svg-dev
     libcpp-httplib-dev libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev libsimdjson-dev
-    libboost-dev zlib1g-dev libsqlite3-dev nginx openssl clang-format git systemd
+    libboost-dev zlib1g-dev libzstd-dev libsqlite3-dev nginx openssl clang-format git systemd
     xdg-utils fonts-dejavu-core postgresql xvfb x11vnc curl unzip python3 locales libxkbcommon-dev
 )
 

@@ -3,6 +3,13 @@
 // request to a loaded client dataset for the binary encoding, the JSON
 // encoding through our reader, and QJsonDocument as the baseline; the bytes a
 // dataset holds per cell; small calls per second on one keep-alive connection.
+// Then the same served over a dealer's line (Wan.h), with the reference
+// server's own answer to a catalogue search among the answers.
+// `--quick`: 100,000 rows instead of 1,000,000; `--wan-big`: the large table
+// over the line too (minutes).
+#include "TestServer.h"
+#include "Wan.h"
+#include "codec/CompactTable.h"
 #include "codec/TableCodec.h"
 #include "kit/ClientDataSet.h"
 #include "remote/JsonTableDecoder.h"
@@ -19,6 +26,7 @@
 #include <malloc.h>
 #include <thread>
 #include <tuple>
+#include <zstd.h>
 
 using namespace nervalo;
 
@@ -94,6 +102,34 @@ Table DecodeWithQJson(const QByteArray& body) {
     return t;
 }
 
+// Packed as the server's front packs answers from this size on.
+constexpr qsizetype kZstdFromBytes = 16 * 1024;
+
+QByteArray Zstd(const QByteArray& data) {
+    QByteArray out(qsizetype(ZSTD_compressBound(std::size_t(data.size()))), Qt::Uninitialized);
+    const std::size_t n =
+        ZSTD_compress(out.data(), std::size_t(out.size()), data.constData(), std::size_t(data.size()), 1);
+    out.truncate(ZSTD_isError(n) ? 0 : qsizetype(n));
+    return out;
+}
+
+// The reference server's answer to a search for "filtre" as a dealer.
+Table SearchAnswer() {
+    qputenv("NERVALO_SERVER_BINARY", NERVALO_SERVER_BINARY);
+    TestServer server;
+    if (!server.start())
+        return {};
+    RemoteConnection connection;
+    connection.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+    connection.SetParam(QStringLiteral("Port"), QString::number(server.port()));
+    connection.SetCredentials(QStringLiteral("DEMO-BAYI"), QStringLiteral("BAYI"), QStringLiteral("1234"));
+    connection.Open();
+    auto bilgi = std::make_unique<TSonucBilgisi>();
+    bilgi->SetCARINO(1);
+    TServerMethods1Client proxy(connection);
+    return proxy.StokAraGetir(QStringLiteral("filtre"), std::move(bilgi));
+}
+
 template <class F> double MedianMs(int runs, F f) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -116,6 +152,7 @@ int main(int argc, char* argv[]) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const bool wanBig = app.arguments().contains(QStringLiteral("--wan-big"));
     const int bigRows = quick ? 100000 : 1000000;
 
     // Both tables pre-encoded the way the server encodes them.
@@ -130,28 +167,50 @@ int main(int argc, char* argv[]) {
         e.binary = EncodeTableBinary(t);
         return e;
     };
+    const Table searchTable = SearchAnswer();
+    if (searchTable.rowCount() == 0) {
+        std::fprintf(stderr, "the reference server gave no search answer\n");
+        return 1;
+    }
+    const Encoded search = encode(searchTable);
     const Encoded small = encode(MakeTable(20000));
     const Encoded big = encode(MakeTable(bigRows));
     const char* bigName = bigRows == 1000000 ? "1M x 40" : "100k x 40";
 
     httplib::Server server;
     server.set_tcp_nodelay(true);
+    // Kept connections stay as long as the reference server keeps them.
+    server.set_keep_alive_max_count(1000000);
+    server.set_keep_alive_timeout(60);
     const Encoded* current = &small;
     server.Get("/datasnap/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"server\":\"bench\"}", "application/json");
     });
-    server.Post("/datasnap/TServerMethods1/SepetVer2",
-                [&](const httplib::Request& req, httplib::Response& res) {
-                    // Served from the encoded buffer without another copy of it.
-                    const bool binary = req.get_header_value("Accept").find("application/x-nervalo-table") !=
-                                        std::string::npos;
-                    const QByteArray* body = binary ? &current->binary : &current->json;
-                    res.set_content_provider(static_cast<size_t>(body->size()),
-                                             binary ? "application/x-nervalo-table" : "application/json",
-                                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                                 return sink.write(body->constData() + offset, length);
-                                             });
-                });
+    server.Post("/datasnap/TServerMethods1/SepetVer2", [&](const httplib::Request& req,
+                                                           httplib::Response& res) {
+        const std::string accept = req.get_header_value("Accept");
+        const bool binary = accept.find(kBinaryTableContentType) != std::string::npos;
+        const bool compact = accept.find(kCompactTableContentType) != std::string::npos;
+        const bool zstd = req.get_header_value("Accept-Encoding").find("zstd") != std::string::npos;
+        const QByteArray* body = binary ? &current->binary : &current->json;
+        const char* type = binary ? kBinaryTableContentType : "application/json";
+        if (!compact && !zstd) {
+            // Served from the encoded buffer without another copy of it.
+            res.set_content_provider(static_cast<size_t>(body->size()), type,
+                                     [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(body->constData() + offset, length);
+                                     });
+            return;
+        }
+        // As the server's front does it, per request: the plain table made
+        // compact, large answers packed.
+        QByteArray out = compact ? EncodeTableCompact(DecodeTableBinary(*body)) : *body;
+        if (zstd && out.size() >= kZstdFromBytes) {
+            out = Zstd(out);
+            res.set_header("Content-Encoding", "zstd");
+        }
+        res.set_content(out.constData(), std::size_t(out.size()), compact ? kCompactTableContentType : type);
+    });
     server.Post("/datasnap/TServerMethods1/SepetSecimGuncelle",
                 [](const httplib::Request&, httplib::Response& res) {
                     res.set_content("{\"result\":null,\"out\":{}}", "application/json");
@@ -159,10 +218,22 @@ int main(int argc, char* argv[]) {
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serverThread([&] { server.listen_after_bind(); });
 
-    RemoteConnection connection;
+    // Answers unpacked, as before packing was offered; `packed` takes them
+    // packed, in the compact encoding.
+    RemoteConnection connection([] { return MakeCurlTransport({true, false}); });
     connection.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
     connection.SetParam(QStringLiteral("Port"), QString::number(port));
     connection.Open();
+    RemoteConnection packed;
+    packed.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+    packed.SetParam(QStringLiteral("Port"), QString::number(port));
+    packed.Open();
+    auto loadCompactPacked = [&] {
+        TServerMethods1Client proxy(packed);
+        ClientDataSet ds;
+        LoadPacket(ds, proxy.SepetVer2(1));
+        return ds.RecordCount();
+    };
 
     auto loadVia = [&](const char* encoding) {
         connection.SetParam(QStringLiteral("TableEncoding"), QLatin1String(encoding));
@@ -198,6 +269,16 @@ int main(int argc, char* argv[]) {
         std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
                     "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)\n",
                     name, binary, ours, qjson, qjson / ours, ours / binary);
+        QByteArray compact;
+        const double encode =
+            MedianMs(runs, [&] { compact = EncodeTableCompact(DecodeTableBinary(data->binary)); });
+        const double decode = MedianMs(runs, [&] {
+            ClientDataSet ds;
+            LoadPacket(ds, DecodeTableBinary(compact));
+        });
+        std::printf(
+            "  %-10s compact: plain to compact %8.1f ms (the server's front), to a loaded dataset %8.1f ms\n",
+            name, encode, decode);
     }
 
     std::printf("over loopback HTTP: request to loaded dataset (median ms)\n");
@@ -213,11 +294,16 @@ int main(int argc, char* argv[]) {
         const double binary = MedianMs(c.runs, [&] { loadVia("binary"); });
         const double json = MedianMs(c.runs, [&] { loadVia("json"); });
         const double qjson = MedianMs(c.runs, [&] { loadViaQJson(); });
+        const double compact = MedianMs(c.runs, [&] { loadVia("compact"); });
+        const double compactPacked = MedianMs(c.runs, [&] { loadCompactPacked(); });
         std::printf("  %-10s binary %8.1f ms   json %8.1f ms   QJsonDocument %8.1f ms   "
                     "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)  [%.1f MB json, "
                     "%.1f MB binary]\n",
                     c.name, binary, json, qjson, qjson / json, json / binary, c.data->json.size() / 1e6,
                     c.data->binary.size() / 1e6);
+        std::printf(
+            "  %-10s compact %7.1f ms   compact+zstd %8.1f ms   (compact+zstd %.1fx faster than json)\n",
+            c.name, compact, compactPacked, json / compactPacked);
     }
 
     {
@@ -243,6 +329,27 @@ int main(int argc, char* argv[]) {
     }
 
     connection.Close();
+    packed.Close();
+
+    std::printf("encoded sizes (goal: binary <= 0.5x json)\n");
+    for (const auto& [name, data] : {std::pair{"search answer", &search}, std::pair{"20k x 40", &small}}) {
+        const QByteArray compact = EncodeTableCompact(DecodeTableBinary(data->binary));
+        const auto json = double(data->json.size());
+        std::printf("  %-14s json %9.1f KB   plain binary %9.1f KB (%.2fx)   compact %9.1f KB (%.2fx)   "
+                    "compact+zstd %9.1f KB (%.2fx)   json+zstd %9.1f KB\n",
+                    name, json / 1e3, data->binary.size() / 1e3, data->binary.size() / json,
+                    compact.size() / 1e3, compact.size() / json, Zstd(compact).size() / 1e3,
+                    Zstd(compact).size() / json, Zstd(data->json).size() / 1e3);
+    }
+    std::printf("  the search answer is the reference server's, %d rows\n", searchTable.rowCount());
+    std::vector<bench::WanAnswer> answers{
+        {"search answer", [&] { current = &search; }, 5, ""},
+        {"20k x 40 (a 20,000-line cart)", [&] { current = &small; }, 3, "goal >= 3x faster"},
+    };
+    if (wanBig)
+        answers.push_back({bigName, [&] { current = &big; }, 1, ""});
+    bench::RunWan(port, answers);
+
     server.stop();
     serverThread.join();
     return 0;

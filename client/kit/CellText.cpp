@@ -194,28 +194,40 @@ std::string_view CellTextWriter::Text(int row, char* buffer, std::string& spill)
 }
 
 void CellTextWriter::MarkRows(int first, int last, std::string_view utf8, std::uint8_t* state) const {
+    mark(
+        last - first, [first](int i) { return first + i; }, utf8, state + first);
+}
+
+void CellTextWriter::MarkListed(const int* rows, int count, std::string_view utf8,
+                                std::uint8_t* state) const {
+    mark(
+        count, [rows](int i) { return rows[i]; }, utf8, state);
+}
+
+template <class RowAt>
+void CellTextWriter::mark(int count, RowAt rowAt, std::string_view utf8, std::uint8_t* state) const {
     char buffer[kBufferBytes];
     std::string spill;
-    const auto mark = [&](auto text) {
-        for (int r = first; r < last; ++r)
-            if (state[r] == 0 && Contains(text(r), utf8))
-                state[r] = 1;
+    const auto each = [&](auto text) {
+        for (int i = 0; i < count; ++i)
+            if (state[i] == 0 && Contains(text(rowAt(i)), utf8))
+                state[i] = 1;
     };
     // The common kinds get loops of their own.
     if (kind_ == Kind::PlainInt && !column_.hasNulls()) {
-        mark([&](int r) {
+        each([&](int r) {
             const auto end = std::to_chars(buffer, buffer + kBufferBytes, column_.intAt(r)).ptr;
             return std::string_view(buffer, std::size_t(end - buffer));
         });
     } else if (kind_ == Kind::Picture && column_.type() != ColumnType::Int) {
-        mark([&](int r) {
+        each([&](int r) {
             if (column_.isNull(r))
                 return std::string_view();
             const std::size_t length = writePicture(column_.doubleAt(r), buffer);
             return length != std::string_view::npos ? std::string_view(buffer, length) : spilled(r, spill);
         });
     } else {
-        mark([&](int r) { return Text(r, buffer, spill); });
+        each([&](int r) { return Text(r, buffer, spill); });
     }
 }
 

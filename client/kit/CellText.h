@@ -41,6 +41,9 @@ public:
     // For the rows [first, last) whose state is 0, sets the state to 1 when
     // the cell's text contains `utf8`. Other states are left alone.
     void MarkRows(int first, int last, std::string_view utf8, std::uint8_t* state) const;
+    // The same for the `count` rows listed in `rows`; state[i] belongs to
+    // rows[i].
+    void MarkListed(const int* rows, int count, std::string_view utf8, std::uint8_t* state) const;
 
     // False when `utf8` holds a byte no cell text of the column can hold,
     // so the column cannot show it.
@@ -50,6 +53,9 @@ private:
     enum class Kind { PlainInt, Picture, PlainNumber, Other };
 
     std::string_view spilled(int row, std::string& spill) const;
+    // Marks state[i] for the cell of row rowAt(i), i in [0, count).
+    template <class RowAt>
+    void mark(int count, RowAt rowAt, std::string_view utf8, std::uint8_t* state) const;
     // The length written, npos when the value needs CellText.
     std::size_t writePicture(double value, char* out) const;
     void allow(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include "kit/DataSource.h"
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 
 namespace nervalo {
 
@@ -197,18 +198,33 @@ void DataGridModel::relayout(const std::function<void()>& change) {
     change();
     regroup();
     if (!before.isEmpty()) {
-        const ClientDataSet* ds = DataSet();
-        std::vector<int> gridRowOf(ds ? std::size_t(ds->RecordCount()) : 0, -1);
-        for (int g = 0, n = rowCount(); g < n; ++g) {
-            const int r = DataRowAt(g);
+        // Only the rows held are looked up, over the rows now shown and
+        // until all are found: a filter keystroke costs what it shows, not
+        // the dataset's size.
+        std::vector<int> held;
+        for (const int r : dataRows)
             if (r >= 0)
-                gridRowOf[std::size_t(r)] = g;
+                held.push_back(r);
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        const auto slotOf = [&held](int dataRow) {
+            const auto it = std::lower_bound(held.begin(), held.end(), dataRow);
+            return dataRow >= 0 && it != held.end() && *it == dataRow ? std::size_t(it - held.begin())
+                                                                      : held.size();
+        };
+        std::vector<int> gridRowOf(held.size() + 1, -1); // the last slot: not held
+        std::size_t missing = held.size();
+        for (int g = 0, n = rowCount(); g < n && missing > 0; ++g) {
+            const std::size_t slot = slotOf(DataRowAt(g));
+            if (slot < held.size() && gridRowOf[slot] < 0) {
+                gridRowOf[slot] = g;
+                --missing;
+            }
         }
         QModelIndexList after;
         after.reserve(before.size());
         for (qsizetype i = 0; i < before.size(); ++i) {
-            const int r = dataRows[std::size_t(i)];
-            const int g = r >= 0 && r < int(gridRowOf.size()) ? gridRowOf[std::size_t(r)] : -1;
+            const int g = gridRowOf[slotOf(dataRows[std::size_t(i)])];
             after.append(g >= 0 ? index(g, before[i].column()) : QModelIndex());
         }
         changePersistentIndexList(before, after);

@@ -5,6 +5,7 @@
 #include "kit/TurkishFind.h"
 #include <algorithm>
 #include <exception>
+#include <numeric>
 #include <set>
 #include <thread>
 #include <unordered_set>
@@ -34,7 +35,9 @@ std::string Utf8(const QString& text) {
 // Searching a text cell costs about one unit, writing and searching a
 // number cell ten. Below this much work a second thread costs more than it
 // saves (starting it, and waiting for a core on a busy machine).
-constexpr double kParallelWork = 1.5e6;
+// A one-column search of a large table is above it, so the first keystroke
+// uses both cores.
+constexpr double kParallelWork = 2.5e5;
 
 // Runs run(first, last) over [0, rows), split between this thread and one
 // more when there is much to do.
@@ -61,6 +64,23 @@ template <class F> void SplitRows(int rows, double work, F run) {
     other.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// The rows whose mark is not 0, in the order of `order` (empty: dataset
+// order).
+std::vector<int> MarkedInOrder(const std::vector<std::uint8_t>& marks, const std::vector<int>& order) {
+    std::vector<int> rows;
+    const auto take = [&](int r) {
+        if (marks[std::size_t(r)])
+            rows.push_back(r);
+    };
+    if (order.empty())
+        for (int r = 0, n = int(marks.size()); r < n; ++r)
+            take(r);
+    else
+        for (const int r : order)
+            take(r);
+    return rows;
 }
 
 QVariant NaturalValue(const Column& column, int row) {
@@ -127,7 +147,16 @@ void GridIndex::applySort() {
     order_.clear();
     if (table_ && sortColumn_ >= 0 && sortColumn_ < table_->columnCount())
         order_ = SortedRows(table_->column(sortColumn_), sortOrder_);
+    if (table_ && !hitsNeedle_.empty())
+        orderHits();
     applyFilters();
+}
+
+void GridIndex::orderHits() {
+    std::vector<std::uint8_t> hit(std::size_t(table_->rowCount()), 0);
+    for (const int r : hitRows_)
+        hit[std::size_t(r)] = 1;
+    hitRows_ = MarkedInOrder(hit, order_);
 }
 
 void GridIndex::SetValueFilter(int column, const QList<QVariant>& values) {
@@ -159,43 +188,24 @@ void GridIndex::applyFilters() {
     visible_.clear();
     if (!table_ || !Filtered())
         return;
-    const int n = table_->rowCount();
-    // Each keystroke of a find text lands here: with no value filter its
-    // hits are the answer as they are.
-    if (!findText_.isEmpty())
+    // Each keystroke of a find text lands here: it starts from the hits,
+    // in order already, and value filters only drop some of them.
+    if (!findText_.isEmpty()) {
         findRows();
-    std::vector<std::uint8_t> values;
-    const std::uint8_t* pass = findHits_.data();
-    if (!valueFilters_.empty()) {
-        values = findText_.isEmpty() ? std::vector<std::uint8_t>(std::size_t(n), 1) : findHits_;
-        for (const auto& [column, wanted] : valueFilters_)
-            if (column >= 0 && column < table_->columnCount())
-                matchValues(column, wanted, values);
-        pass = values.data();
-    }
-    const auto passing = std::size_t(std::count(pass, pass + n, 1));
-    // Every row is written and the end moves on past the passing ones: one
-    // spare slot for the write after the last of them.
-    visible_.resize(passing + 1);
-    int* out = visible_.data();
-    if (order_.empty()) {
-        for (int r = 0; r < n; ++r) {
-            *out = r;
-            out += pass[r];
-        }
+        visible_ = hitRows_;
+    } else if (order_.empty()) {
+        visible_.resize(std::size_t(table_->rowCount()));
+        std::iota(visible_.begin(), visible_.end(), 0);
     } else {
-        for (const int r : order_) {
-            *out = r;
-            out += pass[r];
-        }
+        visible_ = order_;
     }
-    visible_.resize(passing);
+    for (const auto& [column, wanted] : valueFilters_)
+        if (column >= 0 && column < table_->columnCount())
+            keepValues(column, wanted, visible_);
 }
 
-void GridIndex::matchValues(int column, const QList<QVariant>& values,
-                            std::vector<std::uint8_t>& pass) const {
+void GridIndex::keepValues(int column, const QList<QVariant>& values, std::vector<int>& rows) const {
     const Column& col = table_->column(column);
-    const int n = col.size();
     bool nullWanted = false;
     if (col.storage() == Storage::Bytes) {
         std::set<std::string, std::less<>> wanted;
@@ -207,9 +217,9 @@ void GridIndex::matchValues(int column, const QList<QVariant>& values,
                                   ? v.toByteArray().toStdString()
                                   : Utf8(v.toString()));
         }
-        for (int r = 0; r < n; ++r)
-            if (pass[r])
-                pass[r] = col.isNull(r) ? nullWanted : wanted.find(col.bytesAt(r)) != wanted.end();
+        std::erase_if(rows, [&](int r) {
+            return col.isNull(r) ? !nullWanted : wanted.find(col.bytesAt(r)) == wanted.end();
+        });
         return;
     }
     std::vector<double> wanted;
@@ -222,10 +232,10 @@ void GridIndex::matchValues(int column, const QList<QVariant>& values,
             wanted.push_back(d);
     }
     std::sort(wanted.begin(), wanted.end());
-    for (int r = 0; r < n; ++r)
-        if (pass[r])
-            pass[r] = col.isNull(r) ? nullWanted
-                                    : std::binary_search(wanted.begin(), wanted.end(), col.numberAt(r));
+    std::erase_if(rows, [&](int r) {
+        return col.isNull(r) ? !nullWanted
+                             : !std::binary_search(wanted.begin(), wanted.end(), col.numberAt(r));
+    });
 }
 
 void GridIndex::findRows() {
@@ -239,14 +249,10 @@ void GridIndex::findRows() {
             columns.push_back(c);
     const TurkishFind find(findText_);
     const std::string& needle = find.Needle();
-    const bool kept = !hitsNeedle_.empty() && columns == hitsColumns_ && findHits_.size() == std::size_t(n);
+    const bool kept = !hitsNeedle_.empty() && columns == hitsColumns_;
     if (kept && needle == hitsNeedle_)
         return; // a new sort or value filter: the hits stand
-    // Rows: 0 to search, 1 found, 2 out of the running.
-    std::vector<std::uint8_t> state(std::size_t(n), 0);
-    if (kept && needle.find(hitsNeedle_) != std::string::npos)
-        for (int r = 0; r < n; ++r)
-            state[r] = findHits_[r] ? 0 : 2;
+    const bool narrowing = kept && needle.find(hitsNeedle_) != std::string::npos;
     const bool numeric = LooksNumeric(findText_);
     std::vector<const Column*> texts;
     std::vector<CellTextWriter> numbers;
@@ -260,16 +266,33 @@ void GridIndex::findRows() {
                 numbers.push_back(std::move(writer));
         }
     }
-    const double work = double(n) * double(texts.size() + 10 * numbers.size());
-    SplitRows(n, work, [&](int first, int last) {
-        for (const Column* col : texts)
-            find.MarkRows(*col, first, last, state.data());
-        for (const CellTextWriter& writer : numbers)
-            writer.MarkRows(first, last, needle, state.data());
-    });
-    for (std::uint8_t& s : state)
-        s = s == 1;
-    findHits_ = std::move(state);
+    const double perRow = double(texts.size() + 10 * numbers.size());
+    if (narrowing) {
+        // Only the previous hits are looked at; state[i] is hitRows_[i]'s.
+        const int count = int(hitRows_.size());
+        std::vector<std::uint8_t> state(hitRows_.size(), 0);
+        SplitRows(count, count * perRow, [&](int first, int last) {
+            const int* rows = hitRows_.data() + first;
+            for (const Column* col : texts)
+                find.MarkListed(*col, rows, last - first, state.data() + first);
+            for (const CellTextWriter& writer : numbers)
+                writer.MarkListed(rows, last - first, needle, state.data() + first);
+        });
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < hitRows_.size(); ++i)
+            if (state[i])
+                hitRows_[found++] = hitRows_[i];
+        hitRows_.resize(found);
+    } else {
+        std::vector<std::uint8_t> state(std::size_t(n), 0);
+        SplitRows(n, n * perRow, [&](int first, int last) {
+            for (const Column* col : texts)
+                find.MarkRows(*col, first, last, state.data());
+            for (const CellTextWriter& writer : numbers)
+                writer.MarkRows(first, last, needle, state.data());
+        });
+        hitRows_ = MarkedInOrder(state, order_);
+    }
     hitsNeedle_ = needle;
     hitsColumns_ = std::move(columns);
 }
@@ -339,7 +362,7 @@ QList<QVariant> GridIndex::DistinctValues(int column, int limit, bool* truncated
 }
 
 std::size_t GridIndex::memoryBytes() const {
-    return (order_.capacity() + visible_.capacity()) * sizeof(int) + findHits_.capacity();
+    return (order_.capacity() + visible_.capacity() + hitRows_.capacity()) * sizeof(int);
 }
 
 } // namespace nervalo

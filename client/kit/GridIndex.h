@@ -17,8 +17,9 @@
 // text that holds a letter skips the number and date columns, which show
 // only digits and separators, and a column that cannot show one of the find
 // text's characters is skipped. A find text that extends the previous one
-// searches only the rows that matched it; large tables are searched by two
-// threads.
+// searches only the rows that matched it, and nothing else it does is sized
+// to the table: such a keystroke costs what the previous one found. Large
+// searches are split between two threads.
 #include "codec/Table.h"
 #include <QList>
 #include <QString>
@@ -81,9 +82,12 @@ public:
 private:
     void applySort();
     void applyFilters();
-    void matchValues(int column, const QList<QVariant>& values, std::vector<std::uint8_t>& pass) const;
-    // Sets findHits_ for findText_.
+    // Keeps those of `rows` whose cell in `column` is one of `values`.
+    void keepValues(int column, const QList<QVariant>& values, std::vector<int>& rows) const;
+    // Sets hitRows_ for findText_.
     void findRows();
+    // Puts hitRows_ in the order of order_.
+    void orderHits();
     QString formatOf(int column) const;
 
     FormatOf formatOf_;
@@ -95,9 +99,10 @@ private:
     std::vector<int> findColumns_;
     std::vector<int> order_;   // sorted rows; empty: dataset order
     std::vector<int> visible_; // rows passing the filters, in order; used when Filtered()
-    // Per dataset row, 1 where the last find text matched; kept with what
-    // it was found for, so that a longer find text searches only those rows.
-    std::vector<std::uint8_t> findHits_;
+    // The rows the last find text matched, in the order of order_; kept
+    // with what they were found for, so that a longer find text searches
+    // only those rows.
+    std::vector<int> hitRows_;
     std::string hitsNeedle_; // lower-cased; empty: no hits kept
     std::vector<int> hitsColumns_;
 };

@@ -157,4 +157,10 @@ void TurkishFind::MarkRows(const Column& column, int first, int last, std::uint8
     }
 }
 
+void TurkishFind::MarkListed(const Column& column, const int* rows, int count, std::uint8_t* state) const {
+    for (int i = 0; i < count; ++i)
+        if (state[i] == 0 && In(column.bytesAt(rows[i])))
+            state[i] = 1;
+}
+
 } // namespace nervalo

@@ -28,6 +28,9 @@ public:
     // state to 1 when the cell (null cells are empty) contains the needle.
     // Other states are left alone.
     void MarkRows(const Column& column, int first, int last, std::uint8_t* state) const;
+    // The same for the `count` rows listed in `rows`: state[i] belongs to
+    // rows[i], so the work follows the list, not the column.
+    void MarkListed(const Column& column, const int* rows, int count, std::uint8_t* state) const;
 
 private:
     // The next byte at or after `from` that may start a match, or `end`.

@@ -4,6 +4,7 @@
 #include "JsonTableDecoder.h"
 #include "RemoteError.h"
 #include "catalogue/Catalogue.h"
+#include "codec/CompactTable.h"
 #include "codec/TableCodec.h"
 #include "codec/Wire.h"
 #include "records/RecordJson.h"
@@ -20,6 +21,18 @@ namespace {
 
 bool IsTable(ResultKind kind) {
     return kind == ResultKind::DataPacket || kind == ResultKind::Reader;
+}
+
+// The table encodings asked for, best first: "json" only JSON, "binary" the
+// plain binary encoding, anything else the compact one (a server that does
+// not know it answers the plain one, whose name it contains).
+QByteArray TableAccept(const QString& encoding) {
+    const QByteArray json(kJsonContentType);
+    if (encoding == QLatin1String("json"))
+        return json;
+    if (encoding == QLatin1String("binary"))
+        return QByteArray(kBinaryTableContentType) + ", " + json;
+    return QByteArray(kCompactTableContentType) + ", " + kBinaryTableContentType + ", " + json;
 }
 
 [[noreturn]] void ThrowHttpError(const HttpReply& reply) {
@@ -121,13 +134,11 @@ TServerMethods1Client::Reply TServerMethods1Client::Call(const char* name,
 
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("params"), QJsonArray(args)}})
                                 .toJson(QJsonDocument::Compact);
-    const bool binary = connection_.Param(QStringLiteral("TableEncoding")) != QLatin1String("json");
     HttpHeaders headers{
         {"Content-Type", kJsonContentType},
         {kIdempotencyHeader, QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1()},
-        {"Accept", IsTable(method->result) && binary
-                       ? QByteArray(kBinaryTableContentType) + ", " + kJsonContentType
-                       : QByteArray(kJsonContentType)},
+        {"Accept", IsTable(method->result) ? TableAccept(connection_.Param(QStringLiteral("TableEncoding")))
+                                           : QByteArray(kJsonContentType)},
     };
     const QString context = connection_.Param(QStringLiteral("DatasnapContext"));
     const QString path = MethodPath(context, QLatin1String(name));

@@ -29,7 +29,7 @@ public:
     // "DataSnap", no login prompt, "tcp/ip", Port "9090", DatasnapContext
     // "datasnap/", DSProxyPort "8090", Filters "{}". HostName is set by the
     // program. Extra parameters: "ConnectTimeout" and "ReadTimeout" in ms.
-    explicit RemoteConnection(TransportFactory factory = MakeCurlTransport);
+    explicit RemoteConnection(TransportFactory factory = [] { return MakeCurlTransport(); });
     ~RemoteConnection();
     RemoteConnection(const RemoteConnection&) = delete;
     RemoteConnection& operator=(const RemoteConnection&) = delete;

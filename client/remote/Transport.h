@@ -45,7 +45,16 @@ public:
 
 using TransportFactory = std::function<std::unique_ptr<Transport>()>;
 
+// How the libcurl transport uses the line. By default closing keeps the
+// connection for the next open of the same server (see CurlTransport.cpp)
+// and answers may come packed (zstd, gzip); a benchmark switches either off
+// to show what it saves.
+struct CurlTuning {
+    bool reuseConnections = true;
+    bool packedAnswers = true;
+};
+
 // The libcurl transport.
-std::unique_ptr<Transport> MakeCurlTransport();
+std::unique_ptr<Transport> MakeCurlTransport(CurlTuning tuning = {});
 
 } // namespace nervalo

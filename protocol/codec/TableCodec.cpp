@@ -1,4 +1,5 @@
 #include "TableCodec.h"
+#include "CompactTable.h"
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -195,6 +196,8 @@ QByteArray EncodeTableBinary(const Table& table) {
 }
 
 Table DecodeTableBinary(QByteArrayView data) {
+    if (data.size() >= 4 && std::memcmp(data.data(), kCompactTableMagic, 4) == 0)
+        return DecodeTableCompact(data);
     Reader in(data);
     if (std::memcmp(in.take(4), kMagic, 4) != 0)
         throw WireError("not a binary table");

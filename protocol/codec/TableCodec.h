@@ -5,7 +5,8 @@
 //  binary: "NVT1", column count, row count, column names and types, then
 //          each column's null bitmap and values as flat little-endian arrays.
 // The JSON side is decoded by the client's own fast reader; the binary side
-// is decoded here.
+// is decoded here, in either form: this one or the compact one
+// (CompactTable.h), told apart by their first bytes.
 #include "Table.h"
 #include <QByteArrayView>
 #include <stdexcept>

@@ -1,7 +1,9 @@
 #include "Gzip.h"
+#include "codec/CompactTable.h"
+#include "codec/TableCodec.h"
 #include <algorithm>
-#include <cctype>
 #include <zlib.h>
+#include <zstd.h>
 
 namespace nervalo {
 
@@ -14,11 +16,16 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Header tokens are ASCII and compared without regard to case in every
+// locale: std::tolower under a Turkish locale leaves 'I' alone, so "GZIP"
+// would not be "gzip".
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // "gzip;q=0" and "gzip; q=0.000" refuse; any other q accepts.
@@ -29,9 +36,9 @@ bool Refused(std::string_view params) {
     const std::string_view value = Trim(params.substr(q + 2));
     return !value.empty() && value.find_first_not_of("0.") == std::string_view::npos;
 }
-} // namespace
 
-bool AcceptsGzip(std::string_view acceptEncoding) {
+// Whether one of `codings` is named in `acceptEncoding` and not refused.
+bool Accepts(std::string_view acceptEncoding, std::initializer_list<std::string_view> codings) {
     while (!acceptEncoding.empty()) {
         const std::size_t comma = acceptEncoding.find(',');
         const std::string_view item = acceptEncoding.substr(0, comma);
@@ -41,17 +48,28 @@ bool AcceptsGzip(std::string_view acceptEncoding) {
         const std::string_view coding = Trim(item.substr(0, semicolon));
         const std::string_view params =
             semicolon == std::string_view::npos ? std::string_view() : item.substr(semicolon);
-        if ((SameText(coding, "gzip") || SameText(coding, "x-gzip") || coding == "*") && !Refused(params))
-            return true;
+        for (const std::string_view wanted : codings)
+            if (SameText(coding, wanted) && !Refused(params))
+                return true;
     }
     return false;
+}
+} // namespace
+
+bool AcceptsGzip(std::string_view acceptEncoding) {
+    return Accepts(acceptEncoding, {"gzip", "x-gzip", "*"});
+}
+
+bool AcceptsZstd(std::string_view acceptEncoding) {
+    return Accepts(acceptEncoding, {"zstd"});
 }
 
 bool Compressible(const QByteArray& contentType) {
     const qsizetype semicolon = contentType.indexOf(';');
     const QByteArray type = (semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed().toLower();
     return type.startsWith("text/") || type == "application/json" || type == "application/xml" ||
-           type == "application/javascript" || type == "image/svg+xml";
+           type == "application/javascript" || type == "image/svg+xml" || type == kBinaryTableContentType ||
+           type == kCompactTableContentType;
 }
 
 std::optional<QByteArray> Gzip(const QByteArray& data) {
@@ -69,6 +87,19 @@ std::optional<QByteArray> Gzip(const QByteArray& data) {
     const uLong written = z.total_out;
     deflateEnd(&z);
     if (result != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(static_cast<qsizetype>(written));
+    return out;
+}
+
+std::optional<QByteArray> Zstd(const QByteArray& data) {
+    QByteArray out(static_cast<qsizetype>(ZSTD_compressBound(static_cast<std::size_t>(data.size()))),
+                   Qt::Uninitialized);
+    // Level 1: the fastest; the answer is on its way sooner than with a
+    // tighter level, even on a slow line.
+    const std::size_t written = ZSTD_compress(out.data(), static_cast<std::size_t>(out.size()),
+                                              data.constData(), static_cast<std::size_t>(data.size()), 1);
+    if (ZSTD_isError(written))
         return std::nullopt;
     out.truncate(static_cast<qsizetype>(written));
     return out;

@@ -3,6 +3,7 @@
 #include "HttpWire.h"
 #include "Router.h"
 #include "WorkerPool.h"
+#include "codec/CompactTable.h"
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
@@ -193,6 +194,8 @@ void HttpSession::dispatch() {
     WireOptions options;
     options.head = message.method() == http::verb::head;
     options.gzip = AcceptsGzip(request.header("Accept-Encoding"));
+    options.zstd = AcceptsZstd(request.header("Accept-Encoding"));
+    options.compactTables = request.header("Accept").find(kCompactTableContentType) != std::string_view::npos;
     options.close = !message.keep_alive() || front_.stopping;
     options.keepAlive10 = message.version() == 10 && message.keep_alive();
 

@@ -1,5 +1,7 @@
 #include "HttpWire.h"
 #include "Gzip.h"
+#include "codec/CompactTable.h"
+#include "codec/TableCodec.h"
 #include <boost/beast/http/status.hpp>
 
 namespace nervalo {
@@ -8,14 +10,39 @@ namespace {
 void Line(std::string& out, std::string_view name, std::string_view value) {
     out.append(name).append(": ").append(value).append("\r\n");
 }
+
+// A table in the plain binary encoding goes compact to a client that reads
+// that; older clients keep getting what they asked for.
+std::optional<QByteArray> Compacted(const HttpAnswer& answer, const WireOptions& options) {
+    if (!options.compactTables || answer.contentType != kBinaryTableContentType)
+        return std::nullopt;
+    try {
+        return EncodeTableCompact(DecodeTableBinary(answer.body));
+    } catch (const WireError&) {
+        return std::nullopt; // not ours to mend: it goes as it came
+    }
+}
 } // namespace
 
 std::string AnswerBytes(const HttpAnswer& answer, const WireOptions& options) {
     const QByteArray* body = &answer.body;
+    QByteArray contentType = answer.contentType;
+    const std::optional<QByteArray> compact = Compacted(answer, options);
+    if (compact) {
+        body = &*compact;
+        contentType = kCompactTableContentType;
+    }
     std::optional<QByteArray> packed;
-    const bool compressible = Compressible(answer.contentType);
-    if (options.gzip && compressible && !answer.body.isEmpty()) {
-        packed = Gzip(answer.body);
+    const char* coding = nullptr;
+    const bool compressible = Compressible(contentType);
+    if (compressible && !body->isEmpty()) {
+        if (options.zstd && body->size() >= kZstdFromBytes) {
+            packed = Zstd(*body);
+            coding = "zstd";
+        } else if (options.gzip) {
+            packed = Gzip(*body);
+            coding = "gzip";
+        }
         if (packed)
             body = &*packed;
     }
@@ -28,12 +55,12 @@ std::string AnswerBytes(const HttpAnswer& answer, const WireOptions& options) {
     out.append(reason.data(), reason.size()).append("\r\n");
     for (const auto& [name, value] : answer.headers)
         Line(out, name.toStdString(), value.toStdString());
-    if (!answer.contentType.isEmpty())
-        Line(out, "Content-Type", answer.contentType.toStdString());
+    if (!contentType.isEmpty())
+        Line(out, "Content-Type", contentType.toStdString());
     if (packed)
-        Line(out, "Content-Encoding", "gzip");
-    if (compressible)
-        Line(out, "Vary", "Accept-Encoding");
+        Line(out, "Content-Encoding", coding);
+    if (compressible || compact)
+        Line(out, "Vary", compact ? "Accept, Accept-Encoding" : "Accept-Encoding");
     Line(out, "Content-Length", std::to_string(body->size()));
     if (options.close || answer.close)
         Line(out, "Connection", "close");

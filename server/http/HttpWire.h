@@ -8,10 +8,12 @@
 namespace nervalo {
 
 struct WireOptions {
-    bool head = false;        // a HEAD request: headers only, Content-Length of the body
-    bool gzip = false;        // the client accepts gzip
-    bool close = false;       // the connection closes after this answer
-    bool keepAlive10 = false; // an HTTP/1.0 client that asked to keep the connection
+    bool head = false;          // a HEAD request: headers only, Content-Length of the body
+    bool gzip = false;          // the client accepts gzip
+    bool zstd = false;          // the client accepts zstd
+    bool compactTables = false; // the client reads the compact table encoding (CompactTable.h)
+    bool close = false;         // the connection closes after this answer
+    bool keepAlive10 = false;   // an HTTP/1.0 client that asked to keep the connection
 };
 
 std::string AnswerBytes(const HttpAnswer& answer, const WireOptions& options);

@@ -1,7 +1,10 @@
 #include "TableSamples.h"
+#include "codec/CompactTable.h"
 #include "codec/TableCodec.h"
 #include "codec/Wire.h"
 #include <QTest>
+#include <cstring>
+#include <limits>
 
 using namespace nervalo;
 using namespace nervalo::testing;
@@ -45,6 +48,142 @@ private Q_SLOTS:
     void damagedBinaryIsRefused() {
         QFETCH(QByteArray, data);
         QVERIFY_THROWS_EXCEPTION(WireError, DecodeTableBinary(data));
+    }
+
+    // The compact encoding keeps every cell bit for bit, whichever packing
+    // each column gets; the plain reader takes it too.
+    void compactRoundTripKeepsEveryCell_data() {
+        QTest::addColumn<int>("column"); // of the one-column table built below
+        QTest::addColumn<QList<QVariant>>("cells");
+        const QVariant null;
+        const double minusZero = -0.0;
+        QTest::newRow("ints, small and extreme")
+            << int(ColumnType::Int) << QList<QVariant>{0, -1, 1, 2147483647, -2147483647 - 1, null, 300};
+        QTest::newRow("ints in sequence")
+            << int(ColumnType::Int) << QList<QVariant>{100, 101, 102, null, 104, 105};
+        QTest::newRow("prices") << int(ColumnType::Currency)
+                                << QList<QVariant>{12.5, 0.1, 99.99, -4.0, null, 0.01};
+        QTest::newRow("four decimals") << int(ColumnType::Float) << QList<QVariant>{1.2345, 0.0001, -7.5};
+        QTest::newRow("more decimals") << int(ColumnType::Float) << QList<QVariant>{1.23456, 0.1, 1.0 / 3};
+        QTest::newRow("minus zero") << int(ColumnType::Float) << QList<QVariant>{minusZero, 1.0};
+        QTest::newRow("huge and odd")
+            << int(ColumnType::Float)
+            << QList<QVariant>{1e300, 9007199254740993.0, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+        QTest::newRow("dates") << int(ColumnType::DateTime) << QList<QVariant>{46000.5, 46001.25, null};
+        QTest::newRow("bools") << int(ColumnType::Bool)
+                               << QList<QVariant>{true, false, null, true, true, true, true, true, false};
+        QTest::newRow("repeated texts")
+            << int(ColumnType::Text)
+            << QList<QVariant>{"YAĞ", "FİLTRE", "YAĞ", null, "YAĞ", "", "FİLTRE", "YAĞ", "YAĞ", "FİLTRE"};
+        QTest::newRow("unique texts")
+            << int(ColumnType::Memo) << QList<QVariant>{"a", "çok\nsatır", "", null};
+        QTest::newRow("blobs") << int(ColumnType::Blob)
+                               << QList<QVariant>{QByteArray("\xff\xd8\x00", 3), QByteArray("\x00", 1), null};
+        QTest::newRow("no rows") << int(ColumnType::Text) << QList<QVariant>{};
+    }
+    void compactRoundTripKeepsEveryCell() {
+        QFETCH(int, column);
+        QFETCH(QList<QVariant>, cells);
+        Table t;
+        Column& col = t.addColumn(QStringLiteral("SÜTUN"), static_cast<ColumnType>(column));
+        for (const QVariant& v : cells) {
+            if (!v.isValid())
+                col.appendNull();
+            else if (col.storage() == Storage::Int32)
+                col.appendInt(v.toInt());
+            else if (col.storage() == Storage::Float64)
+                col.appendDouble(v.toDouble());
+            else if (col.storage() == Storage::Byte)
+                col.appendBool(v.toBool());
+            else
+                col.appendBytes(v.typeId() == QMetaType::QByteArray ? v.toByteArray().toStdString()
+                                                                    : v.toString().toStdString());
+        }
+        const QByteArray compact = EncodeTableCompact(t);
+        const Table back = DecodeTableBinary(compact);
+        if (col.storage() != Storage::Float64)
+            QCOMPARE(TableDifference(t, back), QString());
+        QCOMPARE(back.rowCount(), t.rowCount());
+        for (int r = 0; r < t.rowCount(); ++r) {
+            QCOMPARE(back.column(0).isNull(r), col.isNull(r));
+            if (col.storage() != Storage::Float64 || col.isNull(r))
+                continue;
+            // Bit for bit: minus zero and not-a-number too.
+            const double a = col.doubleAt(r), b = back.column(0).doubleAt(r);
+            QVERIFY2(std::memcmp(&a, &b, sizeof a) == 0, qPrintable(QString::number(a)));
+        }
+    }
+
+    // Both binary encodings of the same table carry the same cells.
+    void compactAndPlainAgree() {
+        const Table t = SampleTable();
+        QCOMPARE(TableDifference(DecodeTableBinary(EncodeTableCompact(t)),
+                                 DecodeTableBinary(EncodeTableBinary(t))),
+                 QString());
+    }
+
+    // Each column gets the packing that suits its values: bytes per row of
+    // a 1,000-row column, at most.
+    void compactPicksThePackingThatFits_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("bytesPerRow");
+        QTest::newRow("repeated texts: a dictionary") << 0 << 1.1;
+        QTest::newRow("unique texts: as they are") << 1 << 8.1; // seven bytes of text each
+        QTest::newRow("sequence numbers: differences") << 2 << 1.1;
+        QTest::newRow("prices: scaled whole numbers") << 3 << 3.1;
+    }
+    void compactPicksThePackingThatFits() {
+        QFETCH(int, kind);
+        QFETCH(double, bytesPerRow);
+        static const ColumnType types[] = {ColumnType::Text, ColumnType::Text, ColumnType::Int,
+                                           ColumnType::Currency};
+        Table t;
+        Column& col = t.addColumn(QStringLiteral("C"), types[kind]);
+        for (int r = 0; r < 1000; ++r) {
+            if (kind == 0)
+                col.appendBytes(r % 3 ? "FİLTRE" : "BALATA");
+            else if (kind == 1)
+                col.appendBytes(QByteArray::number(1000000 + r).toStdString());
+            else if (kind == 2)
+                col.appendInt(5000000 + r);
+            else
+                col.appendDouble((r % 500) * 12.25);
+        }
+        const QByteArray compact = EncodeTableCompact(t);
+        QVERIFY2(compact.size() <= 16 + 1000 * bytesPerRow, qPrintable(QString::number(compact.size())));
+        QCOMPARE(TableDifference(DecodeTableBinary(compact), t), QString());
+    }
+
+    void damagedCompactIsRefused_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("why");
+        const QByteArray good = EncodeTableCompact(SampleTable());
+        QTest::newRow("magic only") << QByteArray("NVT2") << "truncated";
+        QTest::newRow("truncated") << good.left(good.size() - 2) << "truncated";
+        QTest::newRow("trailing bytes") << good + "x"
+                                        << "trailing";
+        QTest::newRow("endless number")
+            << QByteArray("NVT2\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff") << "bad number";
+        QTest::newRow("rows beyond the data") << QByteArray("NVT2\x01\xff\xff\xff\x07") << "out of range";
+        // One int column of two rows, then an unknown packing / a text
+        // index outside the dictionary.
+        QTest::newRow("unknown packing")
+            << QByteArray("NVT2\x01\x02\x00\x01N\x00\x07\x02\x04", 13) << "unknown int packing";
+        QTest::newRow("index outside the dictionary")
+            << QByteArray("NVT2\x01\x02\x03\x01T\x00\x01\x01\x01x\x00\x01", 16) << "bad text index";
+        QTest::newRow("int out of range")
+            << QByteArray("NVT2\x01\x01\x00\x01N\x00\x00\xfe\xff\xff\xff\x1f", 16) << "out of range";
+    }
+    void damagedCompactIsRefused() {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, why);
+        try {
+            DecodeTableBinary(data);
+            QFAIL("no error");
+        } catch (const WireError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(why), e.what());
+        }
     }
 
     void jsonFormCarriesColumnsCountThenRows() {

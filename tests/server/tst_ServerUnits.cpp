@@ -2,13 +2,17 @@
 // folding, money arithmetic, password masking, the method table, the GIF
 // encoder, the overdue computation, the JSON shape limits, the gzip
 // negotiation and the worker pool's bounded queue.
+#include "codec/CompactTable.h"
+#include "codec/TableCodec.h"
 #include "codec/Wire.h"
 #include "demo/GifWriter.h"
 #include "http/Gzip.h"
+#include "http/HttpWire.h"
 #include "http/JsonLimits.h"
 #include "http/RequestLog.h"
 #include "http/WorkerPool.h"
 #include "methods/Handlers.h"
+#include "protocol/TableSamples.h"
 #include "store/Database.h"
 #include "store/Documents.h"
 #include "store/Passwords.h"
@@ -24,8 +28,35 @@
 #include <QtTest>
 #include <atomic>
 #include <future>
+#include <zlib.h>
+#include <zstd.h>
 
 using namespace nervalo;
+
+namespace {
+// A body as it was before `coding` ("zstd", "gzip" or none) packed it.
+QByteArray Unpacked(const QByteArray& body, const QByteArray& coding) {
+    QByteArray out(8 << 20, Qt::Uninitialized);
+    if (coding == "zstd") {
+        const std::size_t n =
+            ZSTD_decompress(out.data(), std::size_t(out.size()), body.constData(), std::size_t(body.size()));
+        return ZSTD_isError(n) ? QByteArray() : out.left(qsizetype(n));
+    }
+    if (coding == "gzip") {
+        z_stream z{};
+        inflateInit2(&z, 15 + 16);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+        z.avail_in = uInt(body.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int result = inflate(&z, Z_FINISH);
+        const uLong n = z.total_out;
+        inflateEnd(&z);
+        return result == Z_STREAM_END ? out.left(qsizetype(n)) : QByteArray();
+    }
+    return body;
+}
+} // namespace
 
 class ServerUnitsTest final : public QObject {
     Q_OBJECT
@@ -84,18 +115,74 @@ private slots:
     void gzipNegotiation_data() {
         QTest::addColumn<QByteArray>("acceptEncoding");
         QTest::addColumn<bool>("gzip");
-        QTest::newRow("none") << QByteArray() << false;
-        QTest::newRow("gzip") << QByteArray("gzip") << true;
-        QTest::newRow("a list") << QByteArray("deflate, GZIP;q=0.5, br") << true;
-        QTest::newRow("refused by q=0") << QByteArray("gzip;q=0, deflate") << false;
-        QTest::newRow("any") << QByteArray("*") << true;
-        QTest::newRow("a longer name only") << QByteArray("gzipped") << false;
+        QTest::addColumn<bool>("zstd");
+        QTest::newRow("none") << QByteArray() << false << false;
+        QTest::newRow("gzip") << QByteArray("gzip") << true << false;
+        QTest::newRow("a list") << QByteArray("deflate, GZIP;q=0.5, br") << true << false;
+        QTest::newRow("refused by q=0") << QByteArray("gzip;q=0, deflate") << false << false;
+        QTest::newRow("any") << QByteArray("*") << true << false;
+        QTest::newRow("a longer name only") << QByteArray("gzipped, zstd2") << false << false;
+        QTest::newRow("zstd and gzip") << QByteArray("zstd, gzip") << true << true;
+        QTest::newRow("zstd refused") << QByteArray("ZSTD;q=0.0, gzip") << true << false;
     }
 
     void gzipNegotiation() {
         QFETCH(QByteArray, acceptEncoding);
         QFETCH(bool, gzip);
+        QFETCH(bool, zstd);
         QCOMPARE(AcceptsGzip(acceptEncoding.toStdString()), gzip);
+        QCOMPARE(AcceptsZstd(acceptEncoding.toStdString()), zstd);
+    }
+
+    // A table answer goes compact only to a client that reads that, packed
+    // with zstd when large and taken, else gzip when taken; what arrives
+    // unpacks to the same cells.
+    void tableAnswerNegotiation_data() {
+        QTest::addColumn<bool>("compactTables");
+        QTest::addColumn<bool>("zstd");
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("coding");
+        const QByteArray plain = kBinaryTableContentType, compact = kCompactTableContentType;
+        QTest::newRow("an older client") << false << false << false << 5000 << plain << QByteArray();
+        QTest::newRow("older, with gzip") << false << false << true << 5000 << plain << QByteArray("gzip");
+        QTest::newRow("compact, large") << true << true << true << 20000 << compact << QByteArray("zstd");
+        QTest::newRow("compact, small") << true << true << true << 3 << compact << QByteArray("gzip");
+        QTest::newRow("compact, nothing packed") << true << false << false << 5000 << compact << QByteArray();
+    }
+    void tableAnswerNegotiation() {
+        QFETCH(bool, compactTables);
+        QFETCH(bool, zstd);
+        QFETCH(bool, gzip);
+        QFETCH(int, rows);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, coding);
+        Table table;
+        table.addColumn(QStringLiteral("NO"), ColumnType::Int);
+        table.addColumn(QStringLiteral("AD"), ColumnType::Text);
+        for (int r = 0; r < rows; ++r) {
+            table.column(0).appendInt(r);
+            table.column(1).appendBytes(r % 2 ? "FİLTRE" : "BALATA");
+        }
+        HttpAnswer answer;
+        answer.contentType = kBinaryTableContentType;
+        answer.body = EncodeTableBinary(table);
+        WireOptions options;
+        options.compactTables = compactTables;
+        options.zstd = zstd;
+        options.gzip = gzip;
+        const std::string bytes = AnswerBytes(answer, options);
+        const qsizetype headEnd = qsizetype(bytes.find("\r\n\r\n"));
+        const QByteArray head = QByteArray::fromStdString(bytes.substr(0, std::size_t(headEnd)));
+        QVERIFY2(head.contains("\r\nContent-Type: " + contentType + "\r\n"), head.constData());
+        QCOMPARE(head.contains("Content-Encoding:"), !coding.isEmpty());
+        if (!coding.isEmpty())
+            QVERIFY2(head.contains("\r\nContent-Encoding: " + coding + "\r\n"), head.constData());
+        const QByteArray body =
+            Unpacked(QByteArray::fromStdString(bytes.substr(std::size_t(headEnd) + 4)), coding);
+        QCOMPARE(body.startsWith("NVT2"), contentType == kCompactTableContentType);
+        QCOMPARE(testing::TableDifference(DecodeTableBinary(body), table), QString());
     }
 
     void gzipOnlyForTextLikeContent() {

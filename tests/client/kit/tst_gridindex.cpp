@@ -32,6 +32,33 @@ QList<int> Rows(const GridIndex& index) {
     return rows;
 }
 
+// Ints, Turkish words with nulls and a rare text, amounts with nulls and
+// dates: enough rows that a search is split between two threads.
+Table TypingTable() {
+    QRandomGenerator random(5);
+    const char* words[] = {"FİLTRE", "yağ", "IŞIK", "Balata", "K-125", "şanzıman"};
+    Table table;
+    table.addColumn(QStringLiteral("N"), ColumnType::Int);
+    table.addColumn(QStringLiteral("T"), ColumnType::Text);
+    table.addColumn(QStringLiteral("F"), ColumnType::Float);
+    table.addColumn(QStringLiteral("D"), ColumnType::Date);
+    for (int r = 0; r < 60000; ++r) {
+        table.column(0).appendInt(int(random.bounded(-5000, 50000)));
+        if (r % 41 == 0)
+            table.column(1).appendNull();
+        else if (r % 97 == 0) // a rare text: few hits to narrow
+            table.column(1).appendBytes("Yağ pompası");
+        else
+            table.column(1).appendBytes(words[random.bounded(int(std::size(words)))]);
+        r % 37 ? table.column(2).appendDouble((r % 2 ? double(random.bounded(-5000, 50000))
+                                                     : double(random.bounded(-10000000, 1000000000))) /
+                                              100)
+               : table.column(2).appendNull();
+        table.column(3).appendDouble(double(random.bounded(40000, 46000)));
+    }
+    return table;
+}
+
 } // namespace
 
 class TestGridIndex final : public QObject {
@@ -433,23 +460,7 @@ private slots:
     // previous one, on two threads for this many rows) gives what a fresh
     // search gives, and what comparing every display text finds.
     void findWhileTyping() {
-        QRandomGenerator random(5);
-        const char* words[] = {"FİLTRE", "yağ", "IŞIK", "Balata", "K-125", "şanzıman"};
-        Table table;
-        table.addColumn(QStringLiteral("N"), ColumnType::Int);
-        table.addColumn(QStringLiteral("T"), ColumnType::Text);
-        table.addColumn(QStringLiteral("F"), ColumnType::Float);
-        table.addColumn(QStringLiteral("D"), ColumnType::Date);
-        for (int r = 0; r < 60000; ++r) {
-            table.column(0).appendInt(int(random.bounded(-5000, 50000)));
-            r % 41 ? table.column(1).appendBytes(words[random.bounded(int(std::size(words)))])
-                   : table.column(1).appendNull();
-            r % 37 ? table.column(2).appendDouble((r % 2 ? double(random.bounded(-5000, 50000))
-                                                         : double(random.bounded(-10000000, 1000000000))) /
-                                                  100)
-                   : table.column(2).appendNull();
-            table.column(3).appendDouble(double(random.bounded(40000, 46000)));
-        }
+        Table table = TypingTable();
         const GridIndex::FormatOf formats = [](int c) {
             return c == 2 ? QStringLiteral("#,###,##0.00") : QString();
         };
@@ -490,6 +501,66 @@ private slots:
         typing.SetFindText(QStringLiteral("97"));
         QVERIFY(Rows(typing).contains(row));
         QCOMPARE(Rows(typing), reference(QStringLiteral("97")));
+    }
+
+    // Whatever way a find text was reached (narrowing, backspace, a text
+    // that widens, a sort or a value filter changed between keystrokes),
+    // the rows and their order are those of one fresh search.
+    void keystrokesGiveWhatAFreshSearchGives_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("sortColumn");   // set before typing; -1 none
+        QTest::addColumn<int>("resortAfter");  // keystrokes before sorting by the int column; -1 never
+        QTest::addColumn<bool>("valueFilter"); // five words only
+        QTest::addColumn<QList<int>>("columns");
+        const QStringList backspace{"f", "fi", "fil", "fi", "fı", "f", "fi", "fil"};
+        const QStringList narrowing{"1", "12", "12,", "12,5"};
+        const QStringList sameStartWider{"ya", "yağ", "y", "a", "an"};
+        QTest::newRow("narrowing, all columns") << narrowing << -1 << -1 << false << QList<int>{};
+        const QStringList rare{"y", "ya", "yağ", "yağ ", "yağ p", "yağ po"};
+        QTest::newRow("to few hits, all columns") << rare << -1 << -1 << false << QList<int>{};
+        QTest::newRow("to few hits, sorted, one column") << rare << 2 << 4 << false << QList<int>{1};
+        QTest::newRow("backspace and retype") << backspace << -1 << -1 << false << QList<int>{};
+        QTest::newRow("widening text") << sameStartWider << -1 << -1 << false << QList<int>{};
+        QTest::newRow("one column") << backspace << -1 << -1 << false << QList<int>{1};
+        QTest::newRow("sorted by amount") << narrowing << 2 << -1 << false << QList<int>{};
+        QTest::newRow("resorted while typing") << narrowing << 1 << 2 << false << QList<int>{};
+        QTest::newRow("sorted, one column, resorted") << backspace << 2 << 3 << false << QList<int>{1};
+        QTest::newRow("value filter") << backspace << -1 << -1 << true << QList<int>{};
+        QTest::newRow("value filter, sorted, resorted") << narrowing << 2 << 1 << true << QList<int>{};
+    }
+    void keystrokesGiveWhatAFreshSearchGives() {
+        QFETCH(QStringList, keys);
+        QFETCH(int, sortColumn);
+        QFETCH(int, resortAfter);
+        QFETCH(bool, valueFilter);
+        QFETCH(QList<int>, columns);
+        static const Table table = TypingTable();
+        const std::vector<int> findColumns(columns.begin(), columns.end());
+        const QList<QVariant> words{QStringLiteral("FİLTRE"), QStringLiteral("yağ"), QStringLiteral("IŞIK"),
+                                    QStringLiteral("K-125"), QVariant()};
+        GridIndex typing(AmountFormat());
+        typing.Reset(&table);
+        typing.SortBy(sortColumn, Qt::AscendingOrder);
+        if (valueFilter)
+            typing.SetValueFilter(1, words);
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            if (k == resortAfter)
+                typing.SortBy(0, Qt::DescendingOrder);
+            typing.SetFindText(keys[k], findColumns);
+        }
+        GridIndex fresh(AmountFormat());
+        fresh.Reset(&table);
+        fresh.SortBy(resortAfter >= 0 ? 0 : sortColumn,
+                     resortAfter >= 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        if (valueFilter)
+            fresh.SetValueFilter(1, words);
+        fresh.SetFindText(keys.last(), findColumns);
+        QVERIFY(fresh.Count() > 0);
+        QCOMPARE(Rows(typing), Rows(fresh));
+        // Clearing and typing the same text again is served from what was kept.
+        typing.SetFindText({});
+        typing.SetFindText(keys.last(), findColumns);
+        QCOMPARE(Rows(typing), Rows(fresh));
     }
 
     void noData() {

@@ -44,6 +44,7 @@ void FaultServer::serve() {
         const int fd = ::accept(listenFd_, nullptr, nullptr);
         if (fd < 0)
             continue;
+        ++accepted_;
         handle(fd);
     }
 }
@@ -77,6 +78,7 @@ void FaultServer::handle(int fd) {
         }
         const QString path = QString::fromLatin1(head.split(' ').value(1));
         pending.remove(0, headerEnd + 4 + length);
+        ++requests_;
         Behaviour b;
         for (auto it = behaviours_.cbegin(); it != behaviours_.cend(); ++it)
             if (path.endsWith(it.key()))

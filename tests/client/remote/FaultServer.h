@@ -22,6 +22,9 @@ public:
     FaultServer();
     ~FaultServer();
     int port() const { return port_; }
+    // TCP connections accepted and requests read so far.
+    int accepted() const { return accepted_; }
+    int requests() const { return requests_; }
     // What to do for requests whose path ends with `suffix` ("/" for Open's GET).
     void on(const QString& suffix, Behaviour b) { behaviours_.insert(suffix, b); }
     // A well-formed answer with the given status, content type, extra headers and body.
@@ -35,6 +38,8 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::atomic<int> requests_{0};
     QMap<QString, Behaviour> behaviours_;
     std::thread thread_;
 };

@@ -154,6 +154,32 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 49); // a fresh key per call
     }
 
+    // Tables are asked for compact first, the plain binary form next (what
+    // an older server answers), JSON last; a connection can narrow that.
+    void tableEncodingsAskedFor_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("accept");
+        QTest::newRow("default") << QString()
+                                 << QByteArray(
+                                        "application/x-nervalo-table-compact, application/x-nervalo-table, "
+                                        "application/json");
+        QTest::newRow("plain binary")
+            << "binary" << QByteArray("application/x-nervalo-table, application/json");
+        QTest::newRow("json") << "json" << QByteArray("application/json");
+    }
+    void tableEncodingsAskedFor() {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, accept);
+        Fixture f;
+        if (!encoding.isEmpty())
+            f.connection.SetParam(QStringLiteral("TableEncoding"), encoding);
+        P proxy(f.connection);
+        proxy.SepetVer2(1);
+        QCOMPARE(f.log->requests.back().header("Accept"), accept);
+        proxy.SepetSecimGuncelle(1, 1); // no table: JSON only
+        QCOMPARE(f.log->requests.back().header("Accept"), QByteArray("application/json"));
+    }
+
     void recordArgumentsAreConsumed() {
         Fixture f;
         P proxy(f.connection);

@@ -63,6 +63,7 @@ private Q_SLOTS:
         const Table json = search("json");
         QVERIFY(binary.rowCount() > 0);
         QCOMPARE(TableDifference(binary, json), QString());
+        QCOMPARE(TableDifference(search("compact"), json), QString());
         QVERIFY(binary.indexOf(u"IND1") >= 0);
         QVERIFY(binary.indexOf(u"STOK_STOKNO") >= 0);
 

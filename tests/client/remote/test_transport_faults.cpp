@@ -5,6 +5,7 @@
 #include "remote/ResultLoading.h"
 #include "remote/TServerMethods1Client.h"
 #include <QTest>
+#include <thread>
 
 using namespace nervalo;
 using namespace nervalo::testing;
@@ -129,6 +130,64 @@ private Q_SLOTS:
         TServerMethods1Client proxy(*connection);
         qint64 size = 0;
         QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.ResimVer5(7, size));
+    }
+
+    // Closing keeps the connection for the next open of the same server: a
+    // clone's open-call-close is then the call alone.
+    void clonesReuseOneConnection() {
+        FaultServer server;
+        server.on(QStringLiteral("/SepetSecimGuncelle"),
+                  {Mode::Answer, FaultServer::Http(200, "application/json", "{\"result\":null,\"out\":{}}")});
+        auto connection = ConnectTo(server);
+        connection->Close();
+        connection->Open(); // opened and closed without a call: kept all the same
+        connection->Close();
+        for (int i = 0; i < 5; ++i) {
+            auto clone = connection->Clone();
+            clone->Open();
+            TServerMethods1Client proxy(*clone);
+            proxy.SepetSecimGuncelle(i, 1);
+            clone->Close();
+        }
+        QCOMPARE(server.accepted(), 1);
+        QCOMPARE(server.requests(), 6); // the first open's check and the five calls
+    }
+
+    // A kept connection the server closed meanwhile is not trusted: open
+    // connects afresh and asks again.
+    void openChecksAgainWhenTheKeptConnectionIsGone() {
+        FaultServer server;
+        server.on(QStringLiteral("/"),
+                  {Mode::AnswerThenClose, FaultServer::Http(200, "application/json", "{\"server\":\"x\"}")});
+        auto connection = ConnectTo(server);
+        connection->Close();
+        // The hang-up travels after the answer; give it time to arrive.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection->Open();
+        QCOMPARE(server.accepted(), 2);
+        QCOMPARE(server.requests(), 2);
+    }
+
+    // A stopped server is down for open, though a connection to it was kept.
+    void aStoppedServerIsDownDespiteAKeptConnection() {
+        auto server = std::make_unique<FaultServer>();
+        auto connection = ConnectTo(*server);
+        connection->Close();
+        server.reset();
+        QVERIFY_THROWS_EXCEPTION(RemoteError, connection->Open());
+        QVERIFY(!connection->Connected());
+    }
+
+    // The server drops a call on a kept connection before answering: it is
+    // sent once more on a new connection, and only once.
+    void aDroppedCallIsSentOnceMore() {
+        FaultServer server;
+        server.on(QStringLiteral("/SepetSecimGuncelle"), {Mode::CloseAtOnce, {}});
+        auto connection = ConnectTo(server);
+        TServerMethods1Client proxy(*connection);
+        QVERIFY_THROWS_EXCEPTION(RemoteError, proxy.SepetSecimGuncelle(1, 1));
+        QCOMPARE(server.requests(), 3); // the open's check, the call, its one resend
+        QCOMPARE(server.accepted(), 2);
     }
 
     void openRefusesWhatIsNoApplicationServer() {
