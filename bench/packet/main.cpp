@@ -270,15 +270,15 @@ int main(int argc, char* argv[]) {
                     "(json %.1fx faster than QJsonDocument, binary %.1fx faster than json)\n",
                     name, binary, ours, qjson, qjson / ours, ours / binary);
         QByteArray compact;
-        const double encode =
+        const double toCompact =
             MedianMs(runs, [&] { compact = EncodeTableCompact(DecodeTableBinary(data->binary)); });
-        const double decode = MedianMs(runs, [&] {
+        const double fromCompact = MedianMs(runs, [&] {
             ClientDataSet ds;
             LoadPacket(ds, DecodeTableBinary(compact));
         });
         std::printf(
             "  %-10s compact: plain to compact %8.1f ms (the server's front), to a loaded dataset %8.1f ms\n",
-            name, encode, decode);
+            name, toCompact, fromCompact);
     }
 
     std::printf("over loopback HTTP: request to loaded dataset (median ms)\n");
