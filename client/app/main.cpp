@@ -8,6 +8,7 @@
 #include "common/Locale.h"
 #include "platform/RuntimeDir.h"
 #include <QApplication>
+#include <QScreen>
 #include <cstdio>
 #include <unistd.h>
 
@@ -47,6 +48,10 @@ int main(int argc, char* argv[]) {
     TForm1 window;
     if (!window.FormCreate())
         return 0;
+    // Without a window manager (a bare X server, a kiosk) nobody maximises:
+    // the window takes the screen's work area itself first.
+    if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return QApplication::exec();
 }
