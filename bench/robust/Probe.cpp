@@ -82,12 +82,51 @@ int ReadStatus(int fd, int timeoutMs) {
     }
 }
 
+namespace {
+std::string& SessionHeader() {
+    static std::string header;
+    return header;
+}
+} // namespace
+
+bool SignIn(int port) {
+    const std::string body = R"({"params":["DEMO-MUDUR"]})";
+    const std::string request = "POST /datasnap/TServerMethods1/BuyukGetir HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/json\r\nAuthorization: Basic TVVEVVI6MTIzNA==\r\n"
+                                "Connection: close\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    const int fd = Connect(port, 5000);
+    if (fd < 0)
+        return false;
+    std::string in;
+    if (SendAll(fd, request)) {
+        char buffer[4096];
+        const double end = NowMs() + 10000;
+        while (in.find("\r\n\r\n") == std::string::npos && NowMs() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 1000) != 1)
+                continue;
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            in.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    const std::string name = "\r\nX-Session-Token: ";
+    const std::size_t at = in.find(name);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t from = at + name.size();
+    SessionHeader() = "Authorization: Bearer " + in.substr(from, in.find("\r\n", from) - from) + "\r\n";
+    return true;
+}
+
 std::string SmallRequest() {
     const std::string body = R"({"params":[]})";
     return "POST /datasnap/TServerMethods1/KayanYaziGetir HTTP/1.1\r\nHost: x\r\nContent-Type: "
-           "application/json\r\n"
-           "Content-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+           "application/json\r\n" +
+           SessionHeader() + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 Timed SmallCall(int port, int timeoutMs) {

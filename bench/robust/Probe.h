@@ -22,7 +22,12 @@ struct Timed {
 };
 Timed SmallCall(int port, int timeoutMs = 2000);
 
-// The request of a small call, kept alive.
+// Signs in on the server (the demo manager) and keeps the session for every
+// SmallRequest after; false when no session came back. Every call but the
+// sign-in needs one, so without it the figures would measure refusals.
+bool SignIn(int port);
+
+// The request of a small call, kept alive, carrying the session.
 std::string SmallRequest();
 
 // Resident memory of process `pid` in MB (VmRSS).

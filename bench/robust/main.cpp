@@ -263,6 +263,8 @@ Figures Measure(const QString& binary, const Settings& s) {
     }
     const long pid = static_cast<long>(server.processId());
     out.emplace_back("RSS at start", Fmt("%.0f MB", RssMb(pid)));
+    // Every call below needs a session (else they would all be refused).
+    out.emplace_back("signed in", SignIn(port) ? "yes" : "NO: the figures below are refusals");
     KeptAliveRate(port, out);
     Idle(port, pid, s.idle, out);
     std::this_thread::sleep_for(std::chrono::seconds(1));
