@@ -39,17 +39,6 @@ using namespace nervalo::testing;
 namespace {
 constexpr int kBayi = 1; // the demo dealer's current account
 
-// Presses `button` of a modal window and waits until the window is done.
-int PressAndWait(QDialog& d, QAbstractButton* button) {
-    QEventLoop loop;
-    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QTest::mouseClick(button, Qt::LeftButton);
-    if (d.isVisible())
-        loop.exec();
-    return d.result();
-}
-
 void ClickTab(TForm1& w, const char* sheet) {
     QTabWidget* tabs = w.pageControl();
     const int i = tabs->indexOf(tabs->findChild<QWidget*>(QLatin1String(sheet)));
@@ -135,11 +124,7 @@ private Q_SLOTS:
         dialogs.runner = [&](QDialog& d) -> int {
             d.show();
             if (auto* giris = qobject_cast<Tgirisform*>(&d)) {
-                giris->findChild<QLineEdit*>(QStringLiteral("adi"))->clear();
-                giris->findChild<QLineEdit*>(QStringLiteral("sifre"))->clear();
-                Type(giris->findChild<QLineEdit*>(QStringLiteral("adi")), QStringLiteral("mudur"));
-                Type(giris->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
-                return PressAndWait(d, giris->findChild<QPushButton*>(QStringLiteral("Button1")));
+                return SignInAs(*giris, QStringLiteral("mudur"));
             }
             if (auto* secim = qobject_cast<Tseccari*>(&d)) {
                 // Signing in, a manager chooses a customer: every customer

@@ -36,16 +36,6 @@ using namespace nervalo;
 using namespace nervalo::testing;
 
 namespace {
-// Presses `button` of a modal window and waits until the window is done.
-int PressAndWait(QDialog& d, QAbstractButton* button) {
-    QEventLoop loop;
-    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QTest::mouseClick(button, Qt::LeftButton);
-    if (d.isVisible())
-        loop.exec();
-    return d.result();
-}
 
 void ClickTab(TForm1& w, const char* sheet) {
     QTabWidget* tabs = w.pageControl();
@@ -107,11 +97,7 @@ private Q_SLOTS:
         dialogs.runner = [&](QDialog& d) {
             d.show();
             if (auto* giris = qobject_cast<Tgirisform*>(&d)) {
-                giris->findChild<QLineEdit*>(QStringLiteral("adi"))->clear();
-                giris->findChild<QLineEdit*>(QStringLiteral("sifre"))->clear();
-                Type(giris->findChild<QLineEdit*>(QStringLiteral("adi")), QStringLiteral("bayi"));
-                Type(giris->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
-                return PressAndWait(d, giris->findChild<QPushButton*>(QStringLiteral("Button1")));
+                return SignInAs(*giris, QStringLiteral("bayi"));
             }
             if (auto* ayrinti = qobject_cast<Tstokayarinti*>(&d)) {
                 // The quantity typed over, then Enter, as a dealer does.

@@ -12,6 +12,7 @@
 #include "promotion/DuyurularTab.h"
 #include "promotion/Tacilisreklam.h"
 #include "signin/Tgirisform.h"
+#include "support/PersonDrives.h"
 #include "support/ScopedDeployment.h"
 #include <QEventLoop>
 #include <QLabel>
@@ -24,30 +25,6 @@
 
 using namespace nervalo;
 using namespace nervalo::testing;
-
-namespace {
-void Type(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Signs in the way the dealer does: name and password typed, "Giriş!" clicked.
-int SignIn(QDialog& d) {
-    d.show();
-    auto* adi = d.findChild<QLineEdit*>(QStringLiteral("adi"));
-    auto* sifre = d.findChild<QLineEdit*>(QStringLiteral("sifre"));
-    adi->clear();
-    sifre->clear();
-    Type(adi, QStringLiteral("bayi"));
-    Type(sifre, QStringLiteral("1234"));
-    QEventLoop loop;
-    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-    loop.exec();
-    return d.result();
-}
-} // namespace
 
 class TestPromotionE2E final : public QObject {
     Q_OBJECT
@@ -72,7 +49,7 @@ private Q_SLOTS:
         QStringList counters;
         dialogs.runner = [&](QDialog& d) {
             if (qobject_cast<Tgirisform*>(&d))
-                return SignIn(d);
+                return SignInAs(d, QStringLiteral("bayi"));
             auto* ad = qobject_cast<Tacilisreklam*>(&d);
             if (!ad)
                 return int(QDialog::Accepted);

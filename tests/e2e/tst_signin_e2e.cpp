@@ -7,6 +7,7 @@
 #include "client/remote/RecordingMessages.h"
 #include "common/Deployment.h"
 #include "signin/Tgirisform.h"
+#include "support/PersonDrives.h"
 #include "support/ScopedDeployment.h"
 #include <QAction>
 #include <QEventLoop>
@@ -23,10 +24,6 @@ using namespace nervalo;
 using namespace nervalo::testing;
 
 namespace {
-void Type(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 QStringList LoggedMethods(const QString& path) {
     QFile f(path);
@@ -73,18 +70,7 @@ private Q_SLOTS:
         dialogs.runner = [&](QDialog& d) {
             if (!qobject_cast<Tgirisform*>(&d))
                 return int(QDialog::Accepted);
-            d.show();
-            // The boxes may hold what the previous sign-in remembered.
-            d.findChild<QLineEdit*>(QStringLiteral("adi"))->clear();
-            d.findChild<QLineEdit*>(QStringLiteral("sifre"))->clear();
-            Type(d.findChild<QLineEdit*>(QStringLiteral("adi")), user.toLower());
-            Type(d.findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
-            QEventLoop loop;
-            connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
-            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-            d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-            loop.exec();
-            return d.result();
+            return SignInAs(d, user.toLower());
         };
         TForm1 w;
         QVERIFY2(w.FormCreate(), qPrintable(messages.boxes.join(QChar('|'))));

@@ -36,16 +36,6 @@ void OpenRow(DataGrid& grid, int row) {
     DoubleClickRow(grid, row, QStringLiteral("TURADI"));
 }
 
-int PressAndWait(QDialog& d, QAbstractButton* button) {
-    QEventLoop loop;
-    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QTest::mouseClick(button, Qt::LeftButton);
-    if (d.isVisible())
-        loop.exec();
-    return d.result();
-}
-
 // A PDF without its creation time and document id, which change with every rendering.
 QByteArray WithoutDates(const QByteArray& pdf) {
     QString text = QString::fromLatin1(pdf);
@@ -100,11 +90,7 @@ private Q_SLOTS:
         dialogs.runner = [&](QDialog& d) {
             d.show();
             if (auto* giris = qobject_cast<Tgirisform*>(&d)) {
-                giris->findChild<QLineEdit*>(QStringLiteral("adi"))->clear();
-                giris->findChild<QLineEdit*>(QStringLiteral("sifre"))->clear();
-                Type(giris->findChild<QLineEdit*>(QStringLiteral("adi")), QStringLiteral("bayi"));
-                Type(giris->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
-                return PressAndWait(d, giris->findChild<QPushButton*>(QStringLiteral("Button1")));
+                return SignInAs(*giris, QStringLiteral("bayi"));
             }
             if (auto* fatura = qobject_cast<Tayrinti_fatura*>(&d)) {
                 faturaNo = fatura->_evrakno->text();

@@ -11,6 +11,7 @@
 #include "client/remote/FaultServer.h"
 #include "codec/TableCodec.h"
 #include "ordering/Cart.h"
+#include "support/PersonDrives.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,11 +23,6 @@
 #include <QTest>
 
 namespace nervalo::testing {
-
-inline void Type(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 // The cart entry of the main window, recording the flows instead of running
 // them; the cart dataset is the real one.

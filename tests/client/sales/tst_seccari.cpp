@@ -12,6 +12,7 @@
 #include "remote/TServerMethods1Client.h"
 #include "sales/Tseccari.h"
 #include "sales/Ttarihsec.h"
+#include "support/PersonDrives.h"
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -32,10 +33,6 @@ using Mode = FaultServer::Mode;
 
 namespace {
 // One key event per character: keyClicks cannot send Turkish letters.
-void Type(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 void Connect(RemoteConnection& c, int port) {
     c.SetParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));

@@ -9,6 +9,7 @@
 #include "sales/Tseccari.h"
 #include "signin/Tformistekyeni.h"
 #include "signin/Tgirisform.h"
+#include "support/PersonDrives.h"
 #include "support/ScopedDeployment.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -23,10 +24,6 @@ using namespace nervalo::testing;
 
 namespace {
 // One key event per character: keyClicks cannot send Turkish letters.
-void Type(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 QLineEdit* Box(QWidget& w, const char* name) {
     return w.findChild<QLineEdit*>(QLatin1String(name));
