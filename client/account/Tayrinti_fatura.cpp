@@ -3,6 +3,7 @@
 #include "common/ErrorBox.h"
 #include "kit/DataGrid.h"
 #include "kit/XlsxExport.h"
+#include "ordering/DetailParts.h"
 #include "ordering/EtiketSatirlari.h"
 #include "ordering/Kolon.h"
 #include <QGridLayout>
@@ -92,12 +93,6 @@ const QStringList kSayilar{"STOKHAR_MIKTAR",        "STOKHAR_TLBIRIMFIYATI", "ST
                            "STOKHAR_TOPLAMINDIRIM", "STOKHAR_TOPLAMMASRAF",  "STOKHAR_NETTLBIRIMFIYATI",
                            "STOKHAR_NETTLTUTAR",    "STOKHAR_TLVERGI",       "STOKHAR_VADE"};
 
-QLabel* Etiket(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // The display text of `field` in the current row; empty when the dataset
 // is closed, empty or lacks the field.
 QString Deger(const ClientDataSet& ds, const char* field) {
@@ -118,14 +113,13 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ayrinti_fatura"));
     setWindowTitle(QStringLiteral("Evrak Ayrıntısı"));
     resize(1284, 636);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
-    BuildGrid();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(cxGrid2, 1);
-    column->addWidget(BuildBottom());
+    LayOutDetailWindow(
+        *this,
+        [this] {
+            BuildGrid();
+            return cxGrid2;
+        },
+        [this] { return BuildBottom(); });
 }
 
 Tayrinti_fatura::~Tayrinti_fatura() {

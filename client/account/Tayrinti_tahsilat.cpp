@@ -5,6 +5,7 @@
 #include "common/Shell.h"
 #include "kit/DataGrid.h"
 #include "kit/XlsxExport.h"
+#include "ordering/DetailParts.h"
 #include "remote/RemoteConnection.h"
 #include "remote/ResultLoading.h"
 #include "remote/TServerMethods1Client.h"
@@ -41,14 +42,13 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ayrinti_tahsilat"));
     setWindowTitle(QStringLiteral("Evrak Ayrıntı"));
     resize(1064, 529);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
-    BuildGrid();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(cxGrid2, 1);
-    column->addWidget(BuildBottom());
+    LayOutDetailWindow(
+        *this,
+        [this] {
+            BuildGrid();
+            return cxGrid2;
+        },
+        [this] { return BuildBottom(); });
 }
 
 Tayrinti_tahsilat::~Tayrinti_tahsilat() {

@@ -1,4 +1,5 @@
 #include "Tayrinti_siparis.h"
+#include "DetailParts.h"
 #include "EtiketSatirlari.h"
 #include "Kolon.h"
 #include "SepetHesap.h"
@@ -74,32 +75,19 @@ const Kolon kKolonlar[] = {
     {"KALAN", "Kalan Bakiye", true, 1, true},
 };
 
-QLabel* Etiket(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPlainTextEdit* Not(const char* name, QWidget* parent) {
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setReadOnly(true);
-    return m;
-}
 } // namespace
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ayrinti_siparis"));
     setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
     resize(1284, 602);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
-    BuildGrid();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(cxGrid2, 1);
-    column->addWidget(BuildBottom());
+    LayOutDetailWindow(
+        *this,
+        [this] {
+            BuildGrid();
+            return cxGrid2;
+        },
+        [this] { return BuildBottom(); });
 }
 
 Tayrinti_siparis::~Tayrinti_siparis() {
@@ -140,51 +128,28 @@ QWidget* Tayrinti_siparis::BuildBottom() {
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(panel);
 
-    auto* bilgi = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), panel);
-    bilgi->setMinimumWidth(256);
-    auto* bilgiGrid = new QGridLayout(bilgi);
-    _sipdurun = Etiket("_sipdurun", bilgi);
-    _teslimcinsi = Etiket("_teslimcinsi", bilgi);
-    _kargocinsi = Etiket("_kargocinsi", bilgi);
-    _kargo = Etiket("_kargo", bilgi);
-    _veren = Etiket("_veren", bilgi);
-    EtiketSatirlari(*bilgiGrid, bilgi,
-                    {{"Sipariş Durumu:", _sipdurun},
-                     {"Teslim Cinsi:", _teslimcinsi},
-                     {"Kargo Cinsi:", _kargocinsi},
-                     {"Kargo:", _kargo},
-                     {"Veren:", _veren}});
-    row->addWidget(bilgi);
+    const OrderInfoBoxes kutular = MakeOrderInfoBoxes(panel, "_sipdurun");
+    kutular.bilgi->setMinimumWidth(256);
+    _sipdurun = kutular.durum;
+    _teslimcinsi = kutular.teslimcinsi;
+    _kargocinsi = kutular.kargocinsi;
+    _kargo = kutular.kargo;
+    _veren = kutular.veren;
+    _sizin = kutular.sizin;
+    _bizim = kutular.bizim;
+    row->addWidget(kutular.bilgi);
+    row->addWidget(kutular.sizinKutusu, 1);
+    row->addWidget(kutular.bizimKutusu, 1);
 
-    auto* sizinBox = new QGroupBox(QStringLiteral("Mesajınız:"), panel);
-    _sizin = Not("_sizin", sizinBox);
-    (new QVBoxLayout(sizinBox))->addWidget(_sizin);
-    auto* bizimBox = new QGroupBox(QStringLiteral("Siparişi Alanın Notu:"), panel);
-    _bizim = Not("_bizim", bizimBox);
-    (new QVBoxLayout(bizimBox))->addWidget(_bizim);
-    row->addWidget(sizinBox, 1);
-    row->addWidget(bizimBox, 1);
-
-    auto* tutar = new QGroupBox(QStringLiteral("Tutar"), panel);
-    tutar->setMinimumWidth(287);
-    auto* tutarGrid = new QGridLayout(tutar);
-    aratoplaml = Etiket("aratoplaml", tutar);
-    indiriml = Etiket("indiriml", tutar);
-    nettutarl = Etiket("nettutarl", tutar);
-    vergil = Etiket("vergil", tutar);
-    geneltoplaml = Etiket("geneltoplaml", tutar);
-    QFont kalin = geneltoplaml->font();
-    kalin.setBold(true);
-    geneltoplaml->setFont(kalin);
-    for (QLabel* label : {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml})
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EtiketSatirlari(*tutarGrid, tutar,
-                    {{"Toplam:", aratoplaml},
-                     {"İndirim Toplam:", indiriml},
-                     {"Ara Toplam:", nettutarl},
-                     {"Vergi:", vergil},
-                     {"Genel Toplam:", geneltoplaml}});
-    row->addWidget(tutar);
+    const AmountBox tutar =
+        MakeAmountBox(panel, {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"});
+    tutar.kutu->setMinimumWidth(287);
+    aratoplaml = tutar.tutarlar[0];
+    indiriml = tutar.tutarlar[1];
+    nettutarl = tutar.tutarlar[2];
+    vergil = tutar.tutarlar[3];
+    geneltoplaml = tutar.tutarlar[4];
+    row->addWidget(tutar.kutu);
 
     auto* buttons = new QVBoxLayout;
     auto* kapat = new QPushButton(QStringLiteral("Kapat"), panel);

@@ -10,6 +10,7 @@
 #include "common/TabLoad.h"
 #include "kit/DataGrid.h"
 #include "kit/XlsxExport.h"
+#include "ordering/DetailParts.h"
 #include "ordering/EtiketSatirlari.h"
 #include "ordering/SepetHesap.h"
 #include "remote/ResultLoading.h"
@@ -30,19 +31,6 @@ namespace nervalo {
 namespace {
 // Wider screens share the width by weight; narrower ones fit the contents.
 constexpr int kAgirlikEsigi = 1152;
-
-QLabel* Etiket(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPlainTextEdit* Not(const char* name, QWidget* parent) {
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setReadOnly(true);
-    return m;
-}
 
 // The focused row's value of `field`; null when the server left the field
 // out, so an odd answer shows as empty rather than failing.
@@ -177,52 +165,30 @@ QWidget* Tbakiyesiparisler::BuildBottom() {
     panel->setFixedHeight(150);
     auto* row = new QHBoxLayout(panel);
 
-    auto* bilgi = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), panel);
-    bilgi->setMinimumWidth(240);
-    auto* bilgiGrid = new QGridLayout(bilgi);
-    _sipdurum = Etiket("_sipdurum", bilgi);
-    _teslimcinsi = Etiket("_teslimcinsi", bilgi);
-    _kargocinsi = Etiket("_kargocinsi", bilgi);
-    _kargo = Etiket("_kargo", bilgi);
-    _veren = Etiket("_veren", bilgi);
-    EtiketSatirlari(*bilgiGrid, bilgi,
-                    {{"Sipariş Durumu:", _sipdurum},
-                     {"Teslim Cinsi:", _teslimcinsi},
-                     {"Kargo Cinsi:", _kargocinsi},
-                     {"Kargo:", _kargo},
-                     {"Veren:", _veren}});
-    row->addWidget(bilgi);
+    const OrderInfoBoxes kutular = MakeOrderInfoBoxes(panel, "_sipdurum");
+    kutular.bilgi->setMinimumWidth(240);
+    _sipdurum = kutular.durum;
+    _teslimcinsi = kutular.teslimcinsi;
+    _kargocinsi = kutular.kargocinsi;
+    _kargo = kutular.kargo;
+    _veren = kutular.veren;
+    _sizin = kutular.sizin;
+    _bizim = kutular.bizim;
+    row->addWidget(kutular.bilgi);
+    row->addWidget(kutular.sizinKutusu, 1);
+    row->addWidget(kutular.bizimKutusu, 1);
 
-    auto* sizinBox = new QGroupBox(QStringLiteral("Mesajınız:"), panel);
-    _sizin = Not("_sizin", sizinBox);
-    (new QVBoxLayout(sizinBox))->addWidget(_sizin);
-    auto* bizimBox = new QGroupBox(QStringLiteral("Siparişi Alanın Notu:"), panel);
-    _bizim = Not("_bizim", bizimBox);
-    (new QVBoxLayout(bizimBox))->addWidget(_bizim);
-    row->addWidget(sizinBox, 1);
-    row->addWidget(bizimBox, 1);
-
-    auto* tutar = new QGroupBox(QStringLiteral("Tutar"), panel);
-    tutar->setMinimumWidth(240);
-    auto* tutarGrid = new QGridLayout(tutar);
-    tutarGrid->setVerticalSpacing(1);
-    toplaml = Etiket("toplaml", tutar);
-    indiriml = Etiket("indiriml", tutar);
-    aratoplaml = Etiket("aratoplaml", tutar);
-    vergil = Etiket("vergil", tutar);
-    geneltoplaml = Etiket("geneltoplaml", tutar);
-    QFont kalin = geneltoplaml->font();
-    kalin.setBold(true);
-    geneltoplaml->setFont(kalin);
-    for (QLabel* label : {toplaml, indiriml, aratoplaml, vergil, geneltoplaml})
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EtiketSatirlari(*tutarGrid, tutar,
-                    {{"Toplam:", toplaml},
-                     {"İndirim Toplam:", indiriml},
-                     {"Ara Toplam:", aratoplaml},
-                     {"Vergi:", vergil},
-                     {"Genel Toplam:", geneltoplaml}});
-    row->addWidget(tutar);
+    const AmountBox tutar =
+        MakeAmountBox(panel, {"toplaml", "indiriml", "aratoplaml", "vergil", "geneltoplaml"});
+    tutar.kutu->setMinimumWidth(240);
+    // Five rows in a panel of fixed height: they sit close.
+    static_cast<QGridLayout*>(tutar.kutu->layout())->setVerticalSpacing(1);
+    toplaml = tutar.tutarlar[0];
+    indiriml = tutar.tutarlar[1];
+    aratoplaml = tutar.tutarlar[2];
+    vergil = tutar.tutarlar[3];
+    geneltoplaml = tutar.tutarlar[4];
+    row->addWidget(tutar.kutu);
 
     auto* buttons = new QVBoxLayout;
     kapat = new QPushButton(QStringLiteral("Kapat"), panel);
